@@ -1,0 +1,214 @@
+// The loopback HTTP server.
+#include "server/http_server.h"
+
+#include <httplib.h>
+
+#include <iostream>
+
+#include "core/common/core_error.h"
+#include "server/app_context.h"
+#include "server/content_types.h"
+#include "server/request_guard.h"
+#include "server/rpc_errors.h"
+#include "server/rpc_router.h"
+#include "server/security_policy.h"
+
+namespace lk::server {
+namespace {
+
+constexpr std::size_t kWorkerThreads = 24;  // event-stream clients hold a worker each
+constexpr auto kKeepAlive = std::chrono::seconds(10);
+
+void sendJson(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
+void sendError(httplib::Response& res, const std::string& code, const std::string& message) {
+  sendJson(res, httpStatusFor(code), errorEnvelope(code, message));
+}
+
+RequestFacts factsOf(const httplib::Request& req) {
+  RequestFacts f;
+  f.method = req.method;
+  f.path = req.path;
+  f.host = req.get_header_value("Host");
+  if (req.has_header("Origin")) f.origin = req.get_header_value("Origin");
+  f.cookie = req.get_header_value("Cookie");
+  f.tokenHeader = req.get_header_value(kTokenHeader);
+  f.contentType = req.get_header_value("Content-Type");
+  f.contentLength = req.body.size();
+  if (req.has_header("Content-Length")) {
+    try {
+      f.contentLength = std::max<std::size_t>(f.contentLength, std::stoull(req.get_header_value("Content-Length")));
+    } catch (...) {
+    }
+  }
+  return f;
+}
+
+bool acceptsBrotli(const httplib::Request& req) {
+  // Accept-Encoding is a comma-separated list of codings with optional weights; q=0 means "not this".
+  const std::string ae = req.get_header_value("Accept-Encoding");
+  std::size_t pos = 0;
+  while (pos <= ae.size()) {
+    std::size_t end = ae.find(',', pos);
+    if (end == std::string::npos) end = ae.size();
+    std::string item = ae.substr(pos, end - pos);
+    const std::size_t semi = item.find(';');
+    std::string name = item.substr(0, semi);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name == "br") {
+      if (semi == std::string::npos) return true;
+      const std::size_t q = item.find("q=", semi);
+      return q == std::string::npos || std::atof(item.c_str() + q + 2) > 0;
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
+    : app_(app), files_(std::move(files)), http_(std::make_unique<httplib::Server>()),
+      router_(std::make_unique<RpcRouter>(app)) {
+  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+bool HttpServer::bind() {
+  const int wanted = app_.config.port;
+  if (wanted == 0) {
+    port_ = http_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return false;
+  } else {
+    if (!http_->bind_to_port("127.0.0.1", wanted)) return false;
+    port_ = wanted;
+  }
+  guard_ = std::make_unique<RequestGuard>(port_, app_.config.token, app_.config.maxRpcBodyBytes);
+  installRoutes();
+  return true;
+}
+
+bool HttpServer::listen() { return http_->listen_after_bind(); }
+
+void HttpServer::stop() {
+  app_.events.close();
+  if (http_ && http_->is_running()) http_->stop();
+}
+
+std::string HttpServer::addressWithToken() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + app_.config.token;
+}
+
+void HttpServer::installRoutes() {
+  const std::string csp = contentSecurityPolicy(app_.config);
+  http_->set_default_headers({
+      {"Content-Security-Policy", csp},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+  });
+  http_->set_payload_max_length(app_.config.maxRpcBodyBytes);
+
+  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (auto refusal = guard_->check(factsOf(req))) {
+      std::cerr << "[HttpServer] refused " << req.method << " " << req.path << ": " << refusal->message << "\n";
+      sendError(res, refusal->code, refusal->message);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    if (res.status == 413) {
+      sendError(res, "PAYLOAD_TOO_LARGE", "The request body is too large.");
+    } else if (res.status == 404) {
+      sendError(res, codes::notFound, "Not found.");
+    } else {
+      sendJson(res, res.status, errorEnvelope(codes::invalidArgument, "The request was not understood."));
+    }
+  });
+
+  http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    sendError(res, codes::internal, "The server failed to answer.");
+  });
+
+  http_->Post(R"(/rpc/([A-Za-z0-9_]+\.[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const RpcResponse r = router_->call(req.matches[1].str(), req.body);
+    sendJson(res, r.status, r.body);
+  });
+
+  http_->Get("/rpc/_catalogue", [this](const httplib::Request&, httplib::Response& res) {
+    sendJson(res, 200, Json{{"result", router_->catalogue()}});
+  });
+
+  http_->Get("/rpc/events", [this](const httplib::Request&, httplib::Response& res) {
+    auto sub = app_.events.subscribe();
+    if (!sub) {
+      sendError(res, "TOO_MANY_CLIENTS", "Too many event-stream clients.");
+      return;
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, sub](std::size_t offset, httplib::DataSink& sink) {
+          // The first write opens the stream at once, so the client sees it connected.
+          if (offset == 0) {
+            const std::string hello = "retry: 2000\n: connected\n\n";
+            return sink.write(hello.data(), hello.size());
+          }
+          auto text = app_.events.next(sub, kKeepAlive);
+          if (!text) {
+            sink.done();
+            return true;
+          }
+          // A write to a closed socket fails; returning false ends the stream and frees the worker.
+          return sink.write(text->data(), text->size());
+        },
+        [this, sub](bool) { app_.events.unsubscribe(sub); });
+  });
+
+  const auto serveStatic = [this](const httplib::Request& req, httplib::Response& res) {
+    if (RequestGuard::isApiPath(req.path)) {
+      sendError(res, codes::notFound, "No such endpoint: " + req.path);
+      return;
+    }
+    // An address carrying the session token turns it into a cookie and drops it from the address.
+    if (req.has_param("token") && guard_->tokenMatches(req.get_param_value("token"))) {
+      res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + app_.config.token +
+                                       "; Path=/; HttpOnly; SameSite=Strict");
+      res.set_redirect(req.path.empty() ? "/" : req.path, 303);
+      return;
+    }
+    const auto key = files_.resolve(req.path);
+    if (!key) {
+      sendError(res, codes::notFound, "The interface is not available.");
+      return;
+    }
+    const EmbeddedFiles::File* file = files_.find(*key);
+    const std::string type = contentTypeFor(*key);
+    res.set_header("Cache-Control", key->rfind("/assets/", 0) == 0 ? "public, max-age=31536000, immutable" : "no-cache");
+    res.set_header("Vary", "Accept-Encoding");
+    if (req.method == "HEAD") {
+      res.set_header("Content-Type", type);
+      return;
+    }
+    if (acceptsBrotli(req)) {
+      res.set_header("Content-Encoding", "br");
+      res.set_content(std::string(file->compressed), type);
+    } else {
+      res.set_content(EmbeddedFiles::decompress(*file), type);
+    }
+  };
+  http_->Get(R"(/.*)", serveStatic);
+  http_->Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
+    sendError(res, codes::notFound, "No such endpoint: " + req.path);
+  });
+}
+
+}  // namespace lk::server

@@ -1,0 +1,77 @@
+// Who may talk to the loopback server.
+#include "server/request_guard.h"
+
+#include "core/crypto/random.h"
+
+namespace lk::server {
+
+RequestGuard::RequestGuard(int port, std::string token, std::size_t maxBodyBytes)
+    : port_(port), token_(std::move(token)), maxBodyBytes_(maxBodyBytes) {}
+
+bool RequestGuard::isApiPath(std::string_view path) {
+  for (std::string_view prefix : {"/rpc/", "/api/", "/local-llm/", "/desktop/"}) {
+    if (path.substr(0, prefix.size()) == prefix) return true;
+    if (path == prefix.substr(0, prefix.size() - 1)) return true;
+  }
+  return false;
+}
+
+std::string RequestGuard::ownOrigin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+bool RequestGuard::hostAllowed(std::string_view host) const {
+  // Only our own loopback name and port: a foreign name is a DNS-rebinding attempt.
+  const std::string port = ":" + std::to_string(port_);
+  return host == "127.0.0.1" + port || host == "localhost" + port;
+}
+
+bool RequestGuard::originAllowed(std::string_view origin) const {
+  const std::string port = ":" + std::to_string(port_);
+  return origin == "http://127.0.0.1" + port || origin == "http://localhost" + port;
+}
+
+bool RequestGuard::tokenMatches(std::string_view candidate) const {
+  return !token_.empty() && crypto::constantTimeEquals(candidate, token_);
+}
+
+std::optional<std::string> RequestGuard::sessionFromCookie(std::string_view header) {
+  const std::string_view name = kSessionCookie;
+  std::size_t pos = 0;
+  while (pos < header.size()) {
+    std::size_t end = header.find(';', pos);
+    if (end == std::string_view::npos) end = header.size();
+    std::string_view part = header.substr(pos, end - pos);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    if (part.size() > name.size() && part.substr(0, name.size()) == name && part[name.size()] == '=') {
+      return std::string(part.substr(name.size() + 1));
+    }
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> RequestGuard::check(const RequestFacts& r) const {
+  if (!hostAllowed(r.host)) return Refusal{"FORBIDDEN", "Host " + r.host + " is not allowed."};
+  if (r.origin && !originAllowed(*r.origin)) {
+    return Refusal{"FORBIDDEN", "Origin " + *r.origin + " is not allowed."};
+  }
+  if (!isApiPath(r.path)) return std::nullopt;
+
+  // Cross-origin preflights are never granted, so a foreign page cannot send JSON here.
+  if (r.method == "OPTIONS") return Refusal{"METHOD_NOT_ALLOWED", "Preflight requests are not accepted."};
+  const auto cookieToken = sessionFromCookie(r.cookie);
+  const bool authorised = (cookieToken && tokenMatches(*cookieToken)) || (!r.tokenHeader.empty() && tokenMatches(r.tokenHeader));
+  if (!authorised) return Refusal{"UNAUTHORIZED", "A valid session token is required."};
+  if (r.method == "POST") {
+    const std::string_view ct = r.contentType;
+    const std::string_view json = "application/json";
+    if (ct.substr(0, json.size()) != json || (ct.size() > json.size() && ct[json.size()] != ';')) {
+      return Refusal{"UNSUPPORTED_MEDIA_TYPE", "Requests must be sent as application/json."};
+    }
+    if (r.contentLength > maxBodyBytes_) {
+      return Refusal{"PAYLOAD_TOO_LARGE", "The request body exceeds " + std::to_string(maxBodyBytes_) + " bytes."};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace lk::server

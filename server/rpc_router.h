@@ -1,0 +1,38 @@
+// Dispatch of POST /rpc/<service>.<operation>: argument checks, the core mutex, errors, events.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/text/json.h"
+#include "server/rpc_operation.h"
+
+namespace lk::server {
+
+struct AppContext;
+
+struct RpcResponse {
+  int status = 200;
+  Json body;  // {"result": ...} or the error envelope
+};
+
+class RpcRouter {
+ public:
+  explicit RpcRouter(AppContext& app);
+
+  // Runs one operation with a JSON text body ("" means no arguments). Never throws.
+  RpcResponse call(std::string_view name, std::string_view body);
+
+  // The operations of the running server: name, arguments, result type, events and error codes.
+  Json catalogue() const;
+
+ private:
+  AppContext& app_;
+  std::map<std::string, const RpcOperation*, std::less<>> operations_;
+  // Every core operation runs alone: the core assumes a single thread, reads that write included.
+  std::mutex coreMutex_;
+};
+
+}  // namespace lk::server

@@ -1,0 +1,31 @@
+// Settings of one running server: where it listens, where data lives, which outside hosts it trusts.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lk::server {
+
+inline constexpr const char* kVersion = "0.3.174";
+inline constexpr const char* kProductName = "砚屿";
+
+struct ServerConfig {
+  // A fixed default port keeps the desktop origin stable, so local preferences survive restarts.
+  int port = 17174;
+  std::filesystem::path dataDir;
+  // The product website: it feeds the security policy, the opener scope and service addresses.
+  std::string siteOrigin = "https://lorekeep.app";
+  // Hosts the model download may reach (https), written as policy sources.
+  std::vector<std::string> modelSources = {"https://huggingface.co", "https://*.huggingface.co",
+                                           "https://*.hf.co", "https://raw.githubusercontent.com"};
+  // Command that opens an address in the system browser.
+  std::string opener = "xdg-open";
+  // Session token that API calls must carry; random per start.
+  std::string token;
+  std::size_t maxRpcBodyBytes = 32u * 1024u * 1024u;
+  std::size_t maxEventClients = 8;
+};
+
+}  // namespace lk::server

@@ -1,0 +1,9 @@
+// Record and value types shared by the typed client; each subsystem adds its own.
+
+/** A change announced on the event stream after a successful write. */
+export interface WorldChangeEvent {
+  kind: 'world' | 'module' | 'entry' | 'relation' | 'tree' | 'annotation';
+  action: 'created' | 'updated' | 'deleted';
+  worldId: string;
+  entityId?: string;
+}
