@@ -198,12 +198,18 @@ void HttpServer::installRoutes() {
       res.set_header("Content-Type", type);
       return;
     }
+    // A sized content provider keeps the HTTP library from compressing the body a second time.
+    std::shared_ptr<const std::string> owned;
+    std::string_view body = file->compressed;
     if (acceptsBrotli(req)) {
       res.set_header("Content-Encoding", "br");
-      res.set_content(std::string(file->compressed), type);
     } else {
-      res.set_content(EmbeddedFiles::decompress(*file), type);
+      owned = std::make_shared<const std::string>(EmbeddedFiles::decompress(*file));
+      body = *owned;
     }
+    res.set_content_provider(body.size(), type, [owned, body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      return sink.write(body.data() + offset, length);
+    });
   };
   http_->Get(R"(/.*)", serveStatic);
   http_->Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
