@@ -75,6 +75,9 @@ HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
     : app_(app), files_(std::move(files)), http_(std::make_unique<httplib::Server>()),
       router_(std::make_unique<RpcRouter>(app)) {
   http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // Headers and body go out in separate writes; without NODELAY each answer waits for a delayed ACK.
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(1000);
 }
 
 HttpServer::~HttpServer() { stop(); }

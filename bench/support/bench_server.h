@@ -1,0 +1,34 @@
+// A real server on a free loopback port for benchmarks that go over HTTP.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/app_context.h"
+#include "server/http_server.h"
+
+namespace lk::bench {
+
+inline constexpr const char* kBenchToken = "bench-token";
+
+class BenchServer {
+ public:
+  BenchServer();
+  ~BenchServer();
+
+  int port() const { return http_->port(); }
+  server::AppContext& app() { return *app_; }
+  // A keep-alive client that carries the token.
+  std::unique_ptr<httplib::Client> client() const;
+
+ private:
+  std::string pack_;
+  std::unique_ptr<server::AppContext> app_;
+  std::unique_ptr<server::HttpServer> http_;
+  std::thread thread_;
+};
+
+}  // namespace lk::bench

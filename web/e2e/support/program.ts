@@ -1,0 +1,58 @@
+// Starts the real lorekeep program on a free port with a fresh data folder, for one test file.
+import { spawn, type ChildProcess } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export interface RunningProgram {
+  /** The printed address, with the session token. */
+  address: string;
+  origin: string;
+  token: string;
+  dataDir: string;
+  stop(): Promise<void>;
+}
+
+export function programPath(): string {
+  const fromEnv = process.env.LOREKEEP_BIN;
+  if (fromEnv) return fromEnv;
+  return path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../build/lorekeep');
+}
+
+/** Runs `lorekeep serve --port 0` and waits for the address line. */
+export async function startProgram(options: { dataDir?: string; env?: Record<string, string> } = {}): Promise<RunningProgram> {
+  const dataDir = options.dataDir ?? fs.mkdtempSync(path.join(os.tmpdir(), 'lorekeep-e2e-'));
+  const child: ChildProcess = spawn(programPath(), ['serve', '--port', '0', '--no-open', '--data-dir', dataDir], {
+    env: { ...process.env, ...options.env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  const address = await new Promise<string>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no address printed:\n${output}`)), 15_000);
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const match = /serving on (http:\/\/127\.0\.0\.1:\d+\/\?token=[0-9a-f]+)/.exec(output);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match[1]);
+      }
+    };
+    child.stdout?.on('data', onData);
+    child.stderr?.on('data', (chunk: Buffer) => (output += chunk.toString()));
+    child.on('exit', (code) => reject(new Error(`program exited with ${code}:\n${output}`)));
+  });
+  const url = new URL(address);
+  return {
+    address,
+    origin: url.origin,
+    token: url.searchParams.get('token') ?? '',
+    dataDir,
+    stop: () =>
+      new Promise<void>((resolve) => {
+        if (child.exitCode !== null) return resolve();
+        child.once('exit', () => resolve());
+        child.kill('SIGTERM');
+      }),
+  };
+}
