@@ -78,6 +78,12 @@ HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
   // Headers and body go out in separate writes; without NODELAY each answer waits for a delayed ACK.
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(1000);
+  // The library's default asks for SO_REUSEPORT, which lets a second program share our port and
+  // receive half of our connections. SO_REUSEADDR alone still allows a quick restart.
+  http_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
 }
 
 HttpServer::~HttpServer() { stop(); }

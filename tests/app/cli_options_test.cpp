@@ -1,0 +1,81 @@
+// The command line, the data folder and the start-up failures the program reports.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/cli_options.h"
+#include "app/data_folder.h"
+#include "server/app_context.h"
+#include "server/http_server.h"
+
+namespace lk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CliOptions, FlagsAndCommands) {
+  ::setenv("LOREKEEP_DATA_DIR", "/tmp/from-env", 1);
+  ::setenv("LOREKEEP_PORT", "18001", 1);
+  CliError error;
+  auto o = parseCli({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->command, Command::Default);
+  EXPECT_EQ(o->config.dataDir, "/tmp/from-env");
+  EXPECT_EQ(o->config.port, 18001);
+
+  o = parseCli({"serve", "--port", "0", "--data-dir", "/tmp/x", "--no-open"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->command, Command::Serve);
+  EXPECT_EQ(o->config.port, 0);
+  EXPECT_EQ(o->config.dataDir, "/tmp/x");
+  EXPECT_FALSE(o->openBrowser);
+  ::unsetenv("LOREKEEP_DATA_DIR");
+  ::unsetenv("LOREKEEP_PORT");
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {{"serve", "--port", "65536"}, "--port is not a port number: 65536"},
+      {{"serve", "--port", "12a"}, "--port is not a port number: 12a"},
+      {{"serve", "--port"}, "--port needs a value"},
+      {{"serve", "--bogus"}, "unknown option: --bogus"},
+      {{"launch"}, "unknown command: launch"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.message);
+    CliError e;
+    EXPECT_FALSE(parseCli(b.args, e));
+    EXPECT_EQ(e.message, b.message);
+  }
+}
+
+TEST(DataFolder, CreatedOnFirstStartAndRefusedWhenUnusable) {
+  const fs::path root = fs::temp_directory_path() / ("lk-data-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  EXPECT_EQ(prepareDataFolder(root / "a" / "b"), "");
+  EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
+
+  std::ofstream(root / "file") << "x";
+  EXPECT_NE(prepareDataFolder(root / "file"), "");
+  EXPECT_NE(prepareDataFolder(root / "file" / "below"), "");
+  fs::remove_all(root);
+}
+
+TEST(Server, ASecondServerOnATakenPortFailsToBind) {
+  server::ServerConfig config;
+  config.port = 0;
+  server::AppContext first(config);
+  server::HttpServer a(first, server::EmbeddedFiles{});
+  ASSERT_TRUE(a.bind());
+  config.port = a.port();
+  server::AppContext second(config);
+  server::HttpServer b(second, server::EmbeddedFiles{});
+  EXPECT_FALSE(b.bind());
+}
+
+}  // namespace
+}  // namespace lk::app
