@@ -149,7 +149,8 @@ void HttpServer::installRoutes() {
 
   http_->Post(R"(/rpc/([A-Za-z0-9_]+\.[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
     const RpcResponse r = router_->call(req.matches[1].str(), req.body);
-    sendJson(res, r.status, r.body);
+    res.status = r.status;
+    res.set_content(r.text(), "application/json; charset=utf-8");
   });
 
   http_->Get("/rpc/_catalogue", [this](const httplib::Request&, httplib::Response& res) {

@@ -32,6 +32,11 @@ class RpcCall {
   // Objects, arrays and untyped values; null when absent.
   const Json& json(const char* name) const;
 
+  // Answers with an already serialised JSON value (stored documents passed on without parsing them);
+  // the handler's returned value is then ignored.
+  void setResultText(std::string json) { resultText_ = std::move(json); }
+  std::optional<std::string>& resultText() { return resultText_; }
+
   // Queues a change event; the router publishes the queue, in order, only when the handler succeeds.
   void publish(Json event) { events_.push_back(std::move(event)); }
   std::vector<Json>& events() { return events_; }
@@ -40,6 +45,7 @@ class RpcCall {
   AppContext& app_;
   const Json& args_;
   std::vector<Json> events_;
+  std::optional<std::string> resultText_;
 };
 
 }  // namespace lk::server

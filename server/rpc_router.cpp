@@ -56,7 +56,7 @@ bool matches(ArgKind k, const Json& v) {
 }
 
 RpcResponse failure(const std::string& code, const std::string& message) {
-  return RpcResponse{httpStatusFor(code), errorEnvelope(code, message)};
+  return RpcResponse{httpStatusFor(code), errorEnvelope(code, message), std::nullopt};
 }
 
 }  // namespace
@@ -100,7 +100,14 @@ RpcResponse RpcRouter::call(std::string_view name, std::string_view body) {
     }
     // Events go out only after the handler (and so its transaction) finished successfully.
     for (const auto& e : call.events()) app_.events.publish(e);
-    return RpcResponse{200, Json{{"result", std::move(result)}}};
+    if (auto& text = call.resultText()) {
+      RpcResponse r;
+      r.bodyText.emplace();
+      r.bodyText->reserve(text->size() + 11);
+      r.bodyText->append("{\"result\":").append(*text).append("}");
+      return r;
+    }
+    return RpcResponse{200, Json{{"result", std::move(result)}}, std::nullopt};
   } catch (const CoreError& e) {
     return failure(e.code(), e.what());
   } catch (const std::exception& e) {

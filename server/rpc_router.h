@@ -3,6 +3,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ struct AppContext;
 struct RpcResponse {
   int status = 200;
   Json body;  // {"result": ...} or the error envelope
+  // When set, the whole answer as JSON text, standing in for body (large results built without parsing).
+  std::optional<std::string> bodyText;
+
+  std::string text() const { return bodyText ? *bodyText : body.dump(); }
 };
 
 class RpcRouter {

@@ -1,0 +1,103 @@
+// Opening, upgrading and transactions of the database file.
+#include "core/store/database.h"
+
+#include <stdexcept>
+
+#include "core/common/log.h"
+#include "core/store/entry_search.h"
+#include "core/store/schema.h"
+
+namespace lk::store {
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Clock clock) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    throw std::runtime_error(file.string() + " is a directory, not a database file");
+  }
+  auto connection = sql::Connection::open(file);
+  // Another program holding the file gets a moment to finish before we give up.
+  sqlite3_busy_timeout(connection->handle(), 2000);
+  // Reading the header first: a file that is not a database fails here, before anything is written.
+  const auto version = connection->queryInteger("PRAGMA user_version");
+  if (version > kSchemaVersion) {
+    throw std::runtime_error("the database is at schema version " + std::to_string(version) +
+                             ", newer than this program's " + std::to_string(kSchemaVersion));
+  }
+  auto s = connection->prepare("PRAGMA journal_mode = WAL");
+  if (!s.step() || s.text(0) != "wal") throw std::runtime_error("the database cannot be switched to WAL mode");
+  return adopt(std::move(connection), std::move(clock));
+}
+
+std::unique_ptr<Database> Database::openMemory(Clock clock) {
+  return adopt(sql::Connection::openMemory(), std::move(clock));
+}
+
+std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> connection, Clock clock) {
+  std::unique_ptr<Database> db(new Database(std::move(connection), std::move(clock)));
+  db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;");
+  db->upgrade();
+  return db;
+}
+
+void Database::upgrade() {
+  foundVersion_ = static_cast<int>(db_->queryInteger("PRAGMA user_version"));
+  if (foundVersion_ > kSchemaVersion) {
+    throw std::runtime_error("the database is at schema version " + std::to_string(foundVersion_) +
+                             ", newer than this program's " + std::to_string(kSchemaVersion));
+  }
+  transaction([&] {
+    applyMigrations(*db_, foundVersion_, kSchemaVersion, clock_.now);
+    repairEntrySearch(*this);
+  });
+  if (foundVersion_ > 0 && foundVersion_ < kSchemaVersion) {
+    log::warn("Database", "upgraded from schema version " + std::to_string(foundVersion_) + " to " +
+                              std::to_string(kSchemaVersion));
+  }
+}
+
+RecordTable Database::table(std::string_view name) {
+  const TableSchema* schema = findTableSchema(name);
+  if (schema == nullptr) throw std::invalid_argument("no table named " + std::string(name));
+  return RecordTable(*this, *schema);
+}
+
+Database::Scope::Scope(Database& db) : db_(db) {
+  if (db_.depth_ == 0) {
+    db_.db_->exec("BEGIN IMMEDIATE");
+  } else {
+    db_.db_->exec("SAVEPOINT nested_" + std::to_string(db_.depth_));
+  }
+  ++db_.depth_;
+}
+
+void Database::Scope::commit() {
+  --db_.depth_;
+  done_ = true;
+  if (db_.depth_ == 0) {
+    try {
+      db_.db_->exec("COMMIT");
+    } catch (...) {
+      db_.db_->exec("ROLLBACK");
+      throw;
+    }
+  } else {
+    db_.db_->exec("RELEASE nested_" + std::to_string(db_.depth_));
+  }
+}
+
+Database::Scope::~Scope() {
+  if (done_) return;
+  --db_.depth_;
+  try {
+    if (db_.depth_ == 0) {
+      db_.db_->exec("ROLLBACK");
+    } else {
+      const std::string name = "nested_" + std::to_string(db_.depth_);
+      db_.db_->exec("ROLLBACK TO " + name + "; RELEASE " + name);
+    }
+  } catch (const std::exception& e) {
+    log::error("Database", std::string("rollback failed: ") + e.what());
+  }
+}
+
+}  // namespace lk::store

@@ -1,0 +1,98 @@
+// The lower-cased search text of entries.
+#include "core/store/entry_search.h"
+
+#include "core/store/database.h"
+#include "core/text/js_string.h"
+
+namespace lk::store {
+namespace {
+
+constexpr char kSeparator = '\x1F';
+
+std::string lowerString(const Json& record, const char* field) {
+  const auto it = record.find(field);
+  return it != record.end() && it->is_string() ? text::toLower(it->get_ref<const std::string&>()) : std::string();
+}
+
+std::vector<std::string> searchFields(const Json& entry) {
+  std::vector<std::string> out{lowerString(entry, "title"), lowerString(entry, "summary"), lowerString(entry, "notes")};
+  const auto tags = entry.find("tags");
+  if (tags != entry.end() && tags->is_array()) {
+    for (const auto& t : *tags) {
+      if (t.is_string()) out.push_back(text::toLower(t.get_ref<const std::string&>()));
+    }
+  }
+  return out;
+}
+
+const Json& stringOrNull(const Json& record, const char* field) {
+  static const Json null;
+  const auto it = record.find(field);
+  return it != record.end() && it->is_string() ? *it : null;
+}
+
+}  // namespace
+
+std::string entrySearchText(const Json& entry) {
+  std::string out;
+  for (const auto& f : searchFields(entry)) {
+    out += f;
+    out += kSeparator;
+  }
+  return out;
+}
+
+void indexEntryForSearch(sql::Connection& db, const Json& entry) {
+  db.prepare(
+        "INSERT INTO entries__search (id, worldId, updatedAt, text) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (id) DO UPDATE SET worldId = excluded.worldId, updatedAt = excluded.updatedAt, text = excluded.text")
+      .bind(1, entry.at("id").get_ref<const std::string&>())
+      .bindScalar(2, stringOrNull(entry, "worldId"))
+      .bindScalar(3, stringOrNull(entry, "updatedAt"))
+      .bind(4, entrySearchText(entry))
+      .run();
+}
+
+void repairEntrySearch(Database& db) {
+  std::vector<std::string> stale;
+  {
+    auto s = db.connection().prepare(
+        "SELECT e.id FROM entries AS e LEFT JOIN entries__search AS s ON s.id = e.id "
+        "WHERE s.id IS NULL OR s.updatedAt IS NOT e.updatedAt OR s.worldId IS NOT e.worldId");
+    while (s.step()) stale.emplace_back(s.text(0));
+  }
+  auto entries = db.table("entries");
+  for (const auto& id : stale) {
+    if (auto doc = entries.get(id)) indexEntryForSearch(db.connection(), *doc);
+  }
+}
+
+std::vector<std::string> searchEntryTexts(Database& db, std::string_view worldId, std::string_view needle) {
+  std::vector<std::string> out;
+  const std::string order = " ORDER BY s.updatedAt DESC, s.id";
+  // A needle holding the separator could match across two fields; such rare queries are checked
+  // field by field.
+  if (needle.find(kSeparator) == std::string_view::npos) {
+    auto s = db.connection().prepare(
+        "SELECT e.doc FROM entries__search AS s JOIN entries AS e ON e.id = s.id "
+        "WHERE s.worldId = ?1 AND instr(s.text, ?2) > 0" + order);
+    s.bind(1, worldId).bind(2, needle);
+    while (s.step()) out.emplace_back(s.text(0));
+    return out;
+  }
+  auto s = db.connection().prepare(
+      "SELECT e.doc FROM entries__search AS s JOIN entries AS e ON e.id = s.id WHERE s.worldId = ?1" + order);
+  s.bind(1, worldId);
+  while (s.step()) {
+    const std::string_view docText = s.text(0);
+    for (const auto& f : searchFields(Json::parse(docText))) {
+      if (f.find(needle) != std::string::npos) {
+        out.emplace_back(docText);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace lk::store

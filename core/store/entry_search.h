@@ -1,0 +1,32 @@
+// The lower-cased search text of entries: title, summary, notes and tags, kept beside each entry so
+// that a search scans short text instead of parsing every document.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/json.h"
+
+namespace lk::store {
+
+class Database;
+namespace sql {
+class Connection;
+}
+
+// The lower-cased fields joined by U+001F, which never occurs in a search query's match.
+std::string entrySearchText(const Json& entry);
+
+// Stores the entry's search row (after every add or put of an entry).
+void indexEntryForSearch(sql::Connection& db, const Json& entry);
+
+// Rebuilds the rows of entries written without them (by an older program or the sqlite3 shell), and
+// of entries whose `updatedAt` moved since.
+void repairEntrySearch(Database& db);
+
+// Stored texts of the world's entries whose lower-cased title, summary, notes or any tag contains the
+// (already trimmed and lower-cased, non-empty) needle, newest `updatedAt` first, ties by ascending id.
+std::vector<std::string> searchEntryTexts(Database& db, std::string_view worldId, std::string_view needle);
+
+}  // namespace lk::store

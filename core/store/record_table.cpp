@@ -1,0 +1,136 @@
+// One record table over SQLite.
+#include "core/store/record_table.h"
+
+#include <stdexcept>
+
+#include "core/common/core_error.h"
+#include "core/store/database.h"
+#include "core/store/entry_search.h"
+#include "core/store/schema.h"
+
+namespace lk::store {
+namespace {
+
+std::vector<Json> parseAll(const std::vector<std::string>& texts) {
+  std::vector<Json> out;
+  out.reserve(texts.size());
+  for (const auto& t : texts) out.push_back(Json::parse(t));
+  return out;
+}
+
+const std::string& idOf(const Json& record) {
+  if (!record.is_object()) throw CoreError(codes::invalidArgument, "A record must be an object.");
+  const auto it = record.find("id");
+  if (it == record.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+    throw CoreError(codes::invalidArgument, "A record needs a string id.");
+  }
+  return it->get_ref<const std::string&>();
+}
+
+}  // namespace
+
+const std::string& RecordTable::name() const { return schema_.name; }
+
+std::string RecordTable::conditions(const std::vector<KeyMatch>& keys) const {
+  std::string out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string& field = keys[i].first;
+    if (field != "id" && !schema_.hasColumn(field)) {
+      throw std::invalid_argument(schema_.name + " has no index on " + field);
+    }
+    out += i == 0 ? " WHERE " : " AND ";
+    out += "\"" + field + "\" = ?" + std::to_string(i + 1);
+  }
+  return out;
+}
+
+std::vector<std::string> RecordTable::texts(const std::string& sqlText, const std::vector<KeyMatch>& keys) {
+  auto s = db_.connection().prepare(sqlText);
+  for (std::size_t i = 0; i < keys.size(); ++i) s.bindScalar(static_cast<int>(i + 1), keys[i].second);
+  std::vector<std::string> out;
+  while (s.step()) out.emplace_back(s.text(0));
+  return out;
+}
+
+void RecordTable::afterWrite(const Json& record) {
+  if (schema_.name == "entries") indexEntryForSearch(db_.connection(), record);
+}
+
+void RecordTable::add(const Json& record) {
+  const std::string& id = idOf(record);
+  db_.transaction([&] {
+    auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
+    s.bind(1, id).bind(2, text::jsonStringify(record)).run();
+    if (db_.connection().changes() == 0) {
+      throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
+    }
+    afterWrite(record);
+  });
+}
+
+void RecordTable::put(const Json& record) {
+  const std::string& id = idOf(record);
+  db_.transaction([&] {
+    db_.connection()
+        .prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET doc = excluded.doc")
+        .bind(1, id)
+        .bind(2, text::jsonStringify(record))
+        .run();
+    afterWrite(record);
+  });
+}
+
+std::optional<std::string> RecordTable::getText(std::string_view id) {
+  auto s = db_.connection().prepare("SELECT doc FROM \"" + schema_.name + "\" WHERE id = ?1");
+  s.bind(1, id);
+  if (!s.step()) return std::nullopt;
+  return std::string(s.text(0));
+}
+
+std::optional<Json> RecordTable::get(std::string_view id) {
+  auto t = getText(id);
+  if (!t) return std::nullopt;
+  return Json::parse(*t);
+}
+
+bool RecordTable::exists(std::string_view id) {
+  auto s = db_.connection().prepare("SELECT 1 FROM \"" + schema_.name + "\" WHERE id = ?1");
+  s.bind(1, id);
+  return s.step();
+}
+
+bool RecordTable::remove(std::string_view id) {
+  db_.connection().prepare("DELETE FROM \"" + schema_.name + "\" WHERE id = ?1").bind(1, id).run();
+  return db_.connection().changes() > 0;
+}
+
+std::vector<std::string> RecordTable::whereTexts(const std::vector<KeyMatch>& keys) {
+  return texts("SELECT doc FROM \"" + schema_.name + "\"" + conditions(keys) + " ORDER BY id", keys);
+}
+
+std::vector<Json> RecordTable::where(const std::vector<KeyMatch>& keys) { return parseAll(whereTexts(keys)); }
+
+std::int64_t RecordTable::count(const std::vector<KeyMatch>& keys) {
+  auto s = db_.connection().prepare("SELECT count(*) FROM \"" + schema_.name + "\"" + conditions(keys));
+  for (std::size_t i = 0; i < keys.size(); ++i) s.bindScalar(static_cast<int>(i + 1), keys[i].second);
+  return s.step() ? s.integer(0) : 0;
+}
+
+std::int64_t RecordTable::removeWhere(const std::vector<KeyMatch>& keys) {
+  auto s = db_.connection().prepare("DELETE FROM \"" + schema_.name + "\"" + conditions(keys));
+  for (std::size_t i = 0; i < keys.size(); ++i) s.bindScalar(static_cast<int>(i + 1), keys[i].second);
+  s.run();
+  return db_.connection().changes();
+}
+
+std::vector<Json> RecordTable::whereContains(std::string_view arrayField, const Json& value) {
+  const MultiValuedIndex* m = schema_.multiValuedIndex(arrayField);
+  if (m == nullptr) throw std::invalid_argument(schema_.name + " has no multi-valued index on " + std::string(arrayField));
+  return parseAll(texts("SELECT t.doc FROM \"" + m->sideTable + "\" AS x JOIN \"" + schema_.name +
+                            "\" AS t ON t.id = x.id WHERE x.value = ?1 ORDER BY t.id",
+                        {{std::string(arrayField), value}}));
+}
+
+std::vector<Json> RecordTable::all() { return parseAll(texts("SELECT doc FROM \"" + schema_.name + "\" ORDER BY id", {})); }
+
+}  // namespace lk::store

@@ -1,0 +1,61 @@
+// One record table: JSON documents kept verbatim under their string id, looked up by id, by extracted
+// key columns and by elements of multi-valued fields. Results come in ascending id order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/text/json.h"
+
+namespace lk::store {
+
+class Database;
+struct TableSchema;
+
+// A condition on one extracted column: field = value (strings, numbers and booleans; null never matches).
+using KeyMatch = std::pair<std::string, Json>;
+
+class RecordTable {
+ public:
+  RecordTable(Database& db, const TableSchema& schema) : db_(db), schema_(schema) {}
+
+  const std::string& name() const;
+
+  // Adds a record that must not exist yet: throws CoreError "ID_EXISTS" when its id is taken.
+  void add(const Json& record);
+  // Adds or replaces the record with the same id.
+  void put(const Json& record);
+  // The stored document as it is, or nothing.
+  std::optional<Json> get(std::string_view id);
+  std::optional<std::string> getText(std::string_view id);
+  bool exists(std::string_view id);
+  // True when a record was removed.
+  bool remove(std::string_view id);
+
+  // Records whose extracted fields equal all of the given values (a compound lookup with several).
+  std::vector<Json> where(const std::vector<KeyMatch>& keys);
+  std::vector<Json> where(std::string field, Json value) { return where({{std::move(field), std::move(value)}}); }
+  // The same as stored JSON texts, without parsing them.
+  std::vector<std::string> whereTexts(const std::vector<KeyMatch>& keys);
+  std::int64_t count(const std::vector<KeyMatch>& keys);
+  // Removes every record matching; returns how many.
+  std::int64_t removeWhere(const std::vector<KeyMatch>& keys);
+  // Records whose array field holds an element equal to value (exact, case-sensitive).
+  std::vector<Json> whereContains(std::string_view arrayField, const Json& value);
+  std::vector<Json> all();
+
+ private:
+  // " WHERE a = ?1 AND b = ?2" for the given keys, checked against the schema.
+  std::string conditions(const std::vector<KeyMatch>& keys) const;
+  std::vector<std::string> texts(const std::string& sqlText, const std::vector<KeyMatch>& keys);
+  void afterWrite(const Json& record);
+
+  Database& db_;
+  const TableSchema& schema_;
+};
+
+}  // namespace lk::store

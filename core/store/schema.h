@@ -1,0 +1,56 @@
+// The database layout: the 22 record tables, their extracted key columns, indexes and multi-valued
+// side tables, and the schema versions 1..14 that introduce them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lk::store {
+
+namespace sql {
+class Connection;
+}
+
+inline constexpr int kSchemaVersion = 14;
+inline constexpr const char* kDatabaseFileName = "lorekeep-db.sqlite3";
+
+// A multi-valued index: one side-table row per distinct element of an array field.
+struct MultiValuedIndex {
+  std::string field;
+  int since;
+  // "<table>__<field>": (value, id), kept by triggers, so rows written with the sqlite3 shell count too.
+  std::string sideTable;
+};
+
+struct TableSchema {
+  std::string name;
+  int since;
+  // Scalar fields extracted from the document into generated columns named like the field.
+  std::vector<std::string> columns;
+  // Index column lists, as written in the index definition (every index ends with the id).
+  std::vector<std::vector<std::string>> indexes;
+  std::vector<MultiValuedIndex> multiValued;
+
+  bool hasColumn(std::string_view field) const;
+  const MultiValuedIndex* multiValuedIndex(std::string_view field) const;
+};
+
+// Every table, in the order of the schema's history.
+const std::vector<TableSchema>& tableSchemas();
+// The table's schema, or nothing for a name that is not a record table.
+const TableSchema* findTableSchema(std::string_view name);
+
+// Lower-cased search text of entries, kept by the entry table layer (it needs Unicode lower-casing).
+inline constexpr const char* kEntrySearchTable = "entries__search";
+
+// Applies the migrations after `from` up to `to` on an open connection, inside the caller's
+// transaction. Migration 6 rewrites faction references and stamps changed modules with now().
+void applyMigrations(sql::Connection& db, int from, int to, const std::function<std::string()>& now);
+
+// The faction-reference rewrite of version 6, on its own (the upgrade calls it; tests may too).
+// Returns how many modules it changed.
+int migrateFactionReferences(sql::Connection& db, const std::function<std::string()>& now);
+
+}  // namespace lk::store

@@ -1,0 +1,38 @@
+// Worlds: listing by last visit, updates, feature settings, and the cascade that deletes a world with
+// everything it owns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/store/store.h"
+#include "core/text/json.h"
+
+namespace lk::store {
+
+class WorldRepository {
+ public:
+  explicit WorldRepository(Store& store) : store_(store) {}
+
+  // Every world, newest first by `lastVisitedAt`, or `updatedAt` for a world never visited.
+  std::vector<Json> listWorlds();
+  std::optional<Json> getWorldById(const std::string& id);
+  // Adds the record as given; "ID_EXISTS" when the id is taken.
+  Json createWorld(const Json& world);
+  // Merges the patch (never its `id` or `createdAt`) and stamps `updatedAt`; nothing for a missing world.
+  std::optional<Json> updateWorld(const std::string& id, const Json& patch);
+  // Records the last visited route and time only; `updatedAt` stays. Never fails: problems are logged.
+  void updateWorldVisit(const std::string& id, const std::string& route, const std::string& at);
+  // Replaces `featureSettings`, stamps `updatedAt` and returns the world; NOT_FOUND "World {id} not found.".
+  Json updateWorldFeatureSettings(const std::string& id, const Json& settings);
+  // Deletes the world and every record of every table that carries its `worldId`, in one transaction.
+  void deleteWorld(const std::string& id);
+  // False also when there is no database or the read fails.
+  bool exists(const std::string& id);
+
+ private:
+  Store& store_;
+};
+
+}  // namespace lk::store
