@@ -23,6 +23,21 @@ std::optional<int> parsePort(const std::string& text) {
   return v;
 }
 
+// "a b,c" → {"a", "b", "c"}: lists in one variable, separated by spaces or commas.
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  for (char c : text + ",") {
+    if (c == ',' || c == ' ') {
+      if (!item.empty()) out.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return out;
+}
+
 std::filesystem::path defaultDataDir() {
   if (auto d = env("LOREKEEP_DATA_DIR")) return *d;
   if (auto x = env("XDG_DATA_HOME")) return std::filesystem::path(*x) / "lorekeep";
@@ -45,6 +60,8 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
   }
   if (auto s = env("LOREKEEP_SITE_ORIGIN")) o.config.siteOrigin = *s;
   if (auto s = env("LOREKEEP_OPENER")) o.config.opener = *s;
+  if (auto s = env("LOREKEEP_PROTOCOL_ORIGIN")) o.config.protocolPageOrigin = *s;
+  if (auto s = env("LOREKEEP_FILING_ORIGINS")) o.config.filingRegistryOrigins = splitList(*s);
 
   std::size_t i = 0;
   if (i < args.size() && !args[i].empty() && args[i][0] != '-') {
@@ -99,10 +116,12 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
 
 std::string usageText() {
   return "usage: lorekeep [serve|desktop] [--port N] [--data-dir DIR] [--no-open]\n"
+         "       lorekeep desktop --dump-config | --dump-menu\n"
          "  serve     serve the interface on 127.0.0.1 and print its address (the browser edition)\n"
          "  desktop   open the desktop window\n"
          "  (none)    desktop when a display is available, otherwise serve\n"
-         "environment: LOREKEEP_DATA_DIR, LOREKEEP_PORT, LOREKEEP_SITE_ORIGIN, LOREKEEP_OPENER\n";
+         "environment: LOREKEEP_DATA_DIR, LOREKEEP_PORT, LOREKEEP_SITE_ORIGIN, LOREKEEP_OPENER,\n"
+         "             LOREKEEP_PROTOCOL_ORIGIN, LOREKEEP_FILING_ORIGINS\n";
 }
 
 }  // namespace lk::app

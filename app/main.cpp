@@ -6,6 +6,9 @@
 
 #include "app/cli_options.h"
 #include "app/serve_command.h"
+#ifdef LK_HAVE_DESKTOP
+#include "app/desktop_command.h"
+#endif
 #include "server/server_config.h"
 
 extern "C" const char lk_interface_pack_begin[];
@@ -29,11 +32,20 @@ int main(int argc, char** argv) {
     case Command::Version:
       std::cout << lk::server::kVersion << "\n";
       return kExitOk;
+#ifdef LK_HAVE_DESKTOP
+    case Command::Desktop:
+      return runDesktop(std::move(*options), pack);
+    case Command::Default:
+      // The desktop window where a display exists; the browser edition everywhere else.
+      if (desktopDisplayAvailable()) return runDesktop(std::move(*options), pack);
+      return runServe(std::move(*options), pack);
+#else
     case Command::Desktop:
       std::cerr << "lorekeep: this build has no desktop window; use `lorekeep serve`\n";
       return kExitUsage;
-    case Command::Serve:
     case Command::Default:
+#endif
+    case Command::Serve:
       return runServe(std::move(*options), pack);
   }
   return kExitOk;

@@ -6,10 +6,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/data_folder.h"
-#include "core/crypto/random.h"
-#include "server/app_context.h"
-#include "server/http_server.h"
+#include "app/loopback_server.h"
 
 namespace lk::app {
 namespace {
@@ -28,19 +25,10 @@ void openInBrowser(const std::string& opener, const std::string& url) {
 }  // namespace
 
 int runServe(CliOptions options, std::string_view interfacePack) {
-  if (const std::string problem = prepareDataFolder(options.config.dataDir); !problem.empty()) {
-    std::cerr << "lorekeep: " << problem << "\n";
-    return kExitDataFolder;
-  }
-  options.config.token = crypto::randomHex(24);
-
-  server::AppContext app(options.config);
-  server::HttpServer http(app, server::EmbeddedFiles::fromPack(interfacePack));
-  if (!http.bind()) {
-    std::cerr << "lorekeep: cannot listen on 127.0.0.1:" << options.config.port
-              << " (the port is taken; choose another with --port or LOREKEEP_PORT)\n";
-    return kExitPortTaken;
-  }
+  int exitCode = kExitOk;
+  auto server = startLoopbackServer(options.config, interfacePack, "lorekeep", exitCode);
+  if (!server) return exitCode;
+  server::HttpServer& http = server->http;
   std::cout << "Lorekeep is serving on " << http.addressWithToken() << std::endl;
   std::cout << "Data folder: " << options.config.dataDir.string() << std::endl;
 

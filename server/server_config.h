@@ -17,6 +17,11 @@ struct ServerConfig {
   std::filesystem::path dataDir;
   // The product website: it feeds the security policy, the opener scope and service addresses.
   std::string siteOrigin = "https://lorekeep.app";
+  // The other hosts the system browser may be sent to: the open-material protocol page
+  // (LOREKEEP_PROTOCOL_ORIGIN) and the two filing registries of the page footer
+  // (LOREKEEP_FILING_ORIGINS, separated by spaces or commas).
+  std::string protocolPageOrigin = "https://quillbay.github.io";
+  std::vector<std::string> filingRegistryOrigins = {"https://beian.miit.gov.cn", "https://beian.mps.gov.cn"};
   // Hosts the model download may reach (https), written as policy sources.
   std::vector<std::string> modelSources = {"https://huggingface.co", "https://*.huggingface.co",
                                            "https://*.hf.co", "https://raw.githubusercontent.com"};

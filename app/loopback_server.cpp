@@ -1,0 +1,34 @@
+// Starting the loopback server.
+#include "app/loopback_server.h"
+
+#include <iostream>
+
+#include "app/data_folder.h"
+#include "app/serve_command.h"
+#include "core/crypto/random.h"
+
+namespace lk::app {
+
+LoopbackServer::LoopbackServer(server::ServerConfig config, std::string_view interfacePack)
+    : app(std::move(config)), http(app, server::EmbeddedFiles::fromPack(interfacePack)) {}
+
+std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, std::string_view interfacePack,
+                                                    std::string_view who, int& exitCode) {
+  if (const std::string problem = prepareDataFolder(config.dataDir); !problem.empty()) {
+    std::cerr << who << ": " << problem << "\n";
+    exitCode = kExitDataFolder;
+    return nullptr;
+  }
+  config.token = crypto::randomHex(24);
+  const int port = config.port;
+  auto server = std::make_unique<LoopbackServer>(std::move(config), interfacePack);
+  if (!server->http.bind()) {
+    std::cerr << who << ": cannot listen on 127.0.0.1:" << port
+              << " (the port is taken; choose another with --port or LOREKEEP_PORT)\n";
+    exitCode = kExitPortTaken;
+    return nullptr;
+  }
+  return server;
+}
+
+}  // namespace lk::app
