@@ -5,9 +5,11 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RouterProvider } from 'react-router';
 import { connectEventStream } from './api/eventStream';
+import { startDesktopRuntime } from './shell/desktopRuntime';
 import { createAppRouter } from './shell/routes';
 
 connectEventStream();
+startDesktopRuntime();
 
 const router = createAppRouter();
 
