@@ -23,8 +23,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Cloc
     throw std::runtime_error("the database is at schema version " + std::to_string(version) +
                              ", newer than this program's " + std::to_string(kSchemaVersion));
   }
-  auto s = connection->prepare("PRAGMA journal_mode = WAL");
-  if (!s.step() || s.text(0) != "wal") throw std::runtime_error("the database cannot be switched to WAL mode");
+  {
+    auto s = connection->prepare("PRAGMA journal_mode = WAL");
+    if (!s.step() || s.text(0) != "wal") throw std::runtime_error("the database cannot be switched to WAL mode");
+  }
   return adopt(std::move(connection), std::move(clock));
 }
 

@@ -1,4 +1,5 @@
 // Record and value types shared by the typed client; each subsystem adds its own.
+export type * from '../store/records';
 
 /** A change announced on the event stream after a successful write. */
 export interface WorldChangeEvent {
