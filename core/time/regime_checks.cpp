@@ -45,6 +45,8 @@ CheckResult checkRegime(const Regime& regime) {
   return r;
 }
 
+CheckResult checkRegimeRecord(const Json& record) { return checkRegime(readRegime(record, RegimeReading::Strict)); }
+
 CheckResult checkRegimeTimeline(std::span<const Regime> regimes) {
   std::vector<const Regime*> sorted;
   sorted.reserve(regimes.size());

@@ -23,6 +23,10 @@ Json checkResultJson(const CheckResult& result);
 // Never throws; callers decide what an invalid regime means.
 CheckResult checkRegime(const Regime& regime);
 
+// A regime record on its way into storage: read strictly (a count or day that is present but no whole
+// number throws CoreError INVALID_ARGUMENT naming the field), then checked as above.
+CheckResult checkRegimeRecord(const Json& record);
+
 // The regimes sorted by start (equal starts keep the list's order), each compared with the next:
 // an end before its start, an open end followed by another regime, overlapping spans, uncovered days.
 CheckResult checkRegimeTimeline(std::span<const Regime> regimes);

@@ -139,5 +139,15 @@ TEST(ReadRegime, AbsentValuesPassTheStrictReading) {
   EXPECT_THROW(readRegime(Json::array(), RegimeReading::Lenient), CoreError);
 }
 
+TEST(ReadRegime, RecordsOnTheirWayIntoStorage) {
+  EXPECT_TRUE(checkRegimeRecord(validRecord()).valid);
+  Json blank = validRecord();
+  blank["name"] = "  ";
+  EXPECT_EQ(checkRegimeRecord(blank).messages, std::vector<std::string>{"制度名称不能为空。"});
+  Json fractional = validRecord();
+  fractional["leapRule"]["addDays"] = 0.25;
+  EXPECT_THROW(checkRegimeRecord(fractional), CoreError);
+}
+
 }  // namespace
 }  // namespace lk::testing
