@@ -35,8 +35,8 @@ function parseArgs(argv) {
   return out;
 }
 
-function normaliseArg(service, op, name, spec) {
-  let s = typeof spec === 'string' ? { type: spec } : { ...spec };
+function normaliseArg(service, op, name, declared) {
+  let s = typeof declared === 'string' ? { type: declared } : { ...declared };
   if (typeof s.type !== 'string') fail(`${service}.${op}: argument ${name} has no type`);
   if (s.type.endsWith('?')) s = { ...s, type: s.type.slice(0, -1), optional: true };
   if (!KINDS.has(s.type)) fail(`${service}.${op}: argument ${name} has unknown type ${s.type}`);
