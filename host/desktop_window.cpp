@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/app_icon.h"
 #include "host/bridge_channel.h"
 #include "host/bridge_dispatcher.h"
 #include "host/bridge_script.h"
@@ -198,6 +199,17 @@ void DesktopWindow::showAbout() {
   gtk_window_set_transient_for(GTK_WINDOW(about), GTK_WINDOW(window_));
   gtk_window_set_modal(GTK_WINDOW(about), TRUE);
   g_signal_connect(about, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  // The website link goes the same way as the page's links: through the scope and the opener.
+  g_signal_connect(about, "activate-link", G_CALLBACK(+[](GtkAboutDialog*, gchar* uri, gpointer data) -> gboolean {
+                     const auto* self = static_cast<DesktopWindow*>(data);
+                     if (const auto admitted = self->config_.urlScope.admit(uri)) {
+                       if (std::string why = launchOpener(self->config_.opener, *admitted); !why.empty()) {
+                         std::cerr << "[DesktopHost] " << why << "\n";
+                       }
+                     }
+                     return TRUE;
+                   }),
+                   this);
   gtk_widget_show(about);
 }
 
@@ -371,6 +383,10 @@ gboolean DesktopWindow::onSignal(gpointer self) {
 
 int runDesktopWindow(const HostConfig& config, const DesktopLaunch& launch) {
   g_set_application_name(config.identity.productName.c_str());
+  GList* icons = nullptr;
+  for (int size : {32, 128, 256}) icons = g_list_append(icons, drawAppIcon(size));
+  gtk_window_set_default_icon_list(icons);
+  g_list_free_full(icons, g_object_unref);
   DesktopWindow window(config, launch);
   window.show();
   gtk_main();
