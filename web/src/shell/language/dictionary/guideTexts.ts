@@ -1,0 +1,2 @@
+// English for onboarding and help texts.
+export const guideTexts: Record<string, string> = {};

@@ -1,0 +1,14 @@
+// The English dictionary: interface texts, long texts and guide texts, later parts overriding earlier.
+import { guideTexts } from './guideTexts';
+import { interfaceTexts } from './interfaceTexts';
+import { longTexts } from './longTexts';
+
+function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
+  const map = new Map<string, string>();
+  for (const part of parts) {
+    for (const [zh, en] of Object.entries(part)) map.set(zh.trim(), en);
+  }
+  return map;
+}
+
+export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, longTexts, guideTexts);

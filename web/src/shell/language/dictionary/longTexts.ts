@@ -1,0 +1,8 @@
+// English for paragraphs: introductions, explanations and dialog bodies.
+export const longTexts: Record<string, string> = {
+  '在本机构建你的世界：模块、条目、关系、历法与地图，数据只留在这台电脑上。':
+    'Build your worlds on this computer: modules, entries, relations, calendars and maps. Your data never leaves this machine.',
+  '访问令牌缺失或已失效：请使用程序启动时打印的地址打开本页。':
+    'The access token is missing or no longer valid: open this page with the address the program printed when it started.',
+  '这个地址没有对应的页面。': 'There is no page at this address.',
+};

@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest';
+import { LocalPreferences } from '../../store/localPreferences';
+import { initialLanguage } from './language';
+import { LanguageService } from './languageService';
+import { messageId } from './messageId';
+import { phraseRules } from './phraseRules';
+import { translateText } from './translate';
+
+const dict = new Map([
+  ['世界库', 'World Library'],
+  ['砚屿', 'Inkisle'],
+]);
+
+describe('translateText', () => {
+  it.each([
+    { name: 'a key keeps its surrounding white space', text: '  世界库 ', want: '  World Library ' },
+    { name: 'ideographic spaces count as white space', text: '\u3000世界库\u3000', want: '\u3000World Library\u3000' },
+    { name: 'twelve selectable items', text: '共 12 个，可点击选择', want: '12 available; click to select' },
+    { name: 'a name captured by a rule', text: '将“英雄”改为：', want: 'Rename “英雄” to:' },
+    { name: 'several numbers', text: '当前显示 3 个节点、 4 条关系/引用。仅显示人物。箭头表示原始关系方向。', want: '3 nodes and 4 relationships/references shown. 仅显示人物. Arrows indicate the original relationship direction.' },
+    { name: 'edit mode suffix', text: '林雾/编辑模式', want: '林雾 / Edit Mode' },
+    { name: 'unknown text stays', text: '无人知晓的文字', want: '无人知晓的文字' },
+    { name: 'blank text stays', text: '   ', want: '   ' },
+    { name: 'empty', text: '', want: '' },
+  ])('$name', ({ text, want }) => {
+    expect(translateText(text, 'en-US', dict, phraseRules)).toBe(want);
+  });
+
+  it('leaves every text alone in Chinese', () => {
+    expect(translateText('世界库', 'zh-CN', dict, phraseRules)).toBe('世界库');
+  });
+
+  it('the dictionary wins over a rule', () => {
+    const d = new Map([['状态：完成', 'Done']]);
+    expect(translateText('状态：完成', 'en-US', d, phraseRules)).toBe('Done');
+    expect(translateText('状态：进行中', 'en-US', d, phraseRules)).toBe('Status: 进行中');
+  });
+});
+
+describe('initialLanguage', () => {
+  it.each([
+    { stored: 'en-US', system: 'zh-CN', want: 'en-US' },
+    { stored: 'zh-CN', system: 'en-GB', want: 'zh-CN' },
+    { stored: 'en', system: 'zh-CN', want: 'zh-CN' },
+    { stored: '', system: 'EN-us', want: 'en-US' },
+    { stored: 'fr-FR', system: undefined, want: 'zh-CN' },
+  ])('stored $stored on a $system system gives $want', ({ stored, system, want }) => {
+    expect(initialLanguage(stored, system)).toBe(want);
+  });
+});
+
+describe('messageId', () => {
+  it('is FNV-1a over UTF-16 code units in base 36', () => {
+    expect(messageId('a')).toBe(`lk_${(0xe40c292c).toString(36)}`);
+    expect(messageId('')).toBe(`lk_${(2166136261).toString(36)}`);
+    expect(messageId('世界库')).toMatch(/^lk_[0-9a-z]+$/);
+    expect(messageId('世界库')).not.toBe(messageId('世界'));
+  });
+});
+
+describe('LanguageService', () => {
+  it('persists the choice and marks the document', () => {
+    const store = new Map<string, string>();
+    const storage = {
+      getItem: (k: string) => store.get(k) ?? null,
+      setItem: (k: string, v: string) => void store.set(k, v),
+      removeItem: (k: string) => void store.delete(k),
+    } as unknown as Storage;
+    const service = new LanguageService(new LocalPreferences(() => storage), 'zh-CN');
+    expect(service.language).toBe('zh-CN');
+    expect(service.switchAriaLabel).toBe('切换到英文');
+    service.toggleLanguage();
+    expect(store.get('lorekeep-language')).toBe('en-US');
+    expect(document.documentElement.lang).toBe('en');
+    expect(document.documentElement.getAttribute('data-app-language')).toBe('en-US');
+    expect(document.documentElement.getAttribute('data-app-locale')).toBe('zh-CN');
+    expect(service.translate(' 砚屿')).toBe(' Inkisle');
+    expect(new LanguageService(new LocalPreferences(() => storage), 'zh-CN').language).toBe('en-US');
+  });
+
+  it('falls back to the system language when storage is unavailable', () => {
+    const broken = new LocalPreferences(() => {
+      throw new Error('disabled');
+    });
+    expect(new LanguageService(broken, 'en-US').language).toBe('en-US');
+  });
+});
