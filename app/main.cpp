@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     case Command::Desktop:
       return runDesktop(std::move(*options), pack);
     case Command::Default:
-      // The desktop window where a display exists; the browser edition everywhere else.
-      if (desktopDisplayAvailable()) return runDesktop(std::move(*options), pack);
+      // The desktop window where a display exists; the browser edition everywhere else. The dumps
+      // belong to the desktop command and need no display.
+      if (!options->extra.empty() || desktopDisplayAvailable()) return runDesktop(std::move(*options), pack);
       return runServe(std::move(*options), pack);
 #else
     case Command::Desktop:

@@ -24,3 +24,21 @@ export function desktopBridge(win: Window = window): DesktopBridge | undefined {
 export function isDesktopApp(win: Window = window): boolean {
   return desktopBridge(win) !== undefined;
 }
+
+/** Event the desktop host dispatches on the window before it closes (after hiding it). */
+export const DESKTOP_CLOSE_EVENT = 'lorekeep:desktop-close';
+
+type CloseEvent = CustomEvent<{ waitUntil(work: Promise<unknown>): void }>;
+
+/**
+ * Runs `flush` when the desktop window is about to close; the host waits (a few seconds at most) for
+ * the returned promise before it unloads the page and stops the local server. Returns the unsubscriber.
+ * Never fires in the browser edition, where `pagehide` is the last word.
+ */
+export function onDesktopClose(flush: () => unknown, win: Window = window): () => void {
+  const listener = (event: Event) => {
+    (event as CloseEvent).detail?.waitUntil(Promise.resolve().then(flush));
+  };
+  win.addEventListener(DESKTOP_CLOSE_EVENT, listener);
+  return () => win.removeEventListener(DESKTOP_CLOSE_EVENT, listener);
+}
