@@ -59,5 +59,7 @@ export const phraseRules: readonly PhraseRule[] = [
  * page that renders a message with values adds its rule here, so that English never shows Chinese.
  */
 function extraPhraseRules(): PhraseRule[] {
-  return [rule('^版本\\s*(\\S+)$', 'Version $1')];
+  return [
+    rule('^版本\\s*(\\S+)$', 'Version $1'),
+  ];
 }

@@ -10,4 +10,5 @@ export const interfaceTexts: Record<string, string> = {
   正在连接本地服务: 'Connecting to the local service',
   与本地服务的连接已断开: 'Disconnected from the local service',
   切换到英文: 'Switch to English',
+  正在建设中: 'Under construction',
 };

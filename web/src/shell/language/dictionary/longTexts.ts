@@ -1,5 +1,10 @@
 // English for paragraphs: introductions, explanations and dialog bodies.
+import { contentDictionary } from '../../content/contentPages';
+
 export const longTexts: Record<string, string> = {
+  ...contentDictionary(),
+  '这个功能还没有完成，完成后会出现在这里。你的资料不受影响。':
+    'This feature is not finished yet; it will appear here once it is. Your data is not affected.',
   '在本机构建你的世界：模块、条目、关系、历法与地图，数据只留在这台电脑上。':
     'Build your worlds on this computer: modules, entries, relations, calendars and maps. Your data never leaves this machine.',
   '访问令牌缺失或已失效：请使用程序启动时打印的地址打开本页。':
