@@ -148,9 +148,19 @@ void HttpServer::installRoutes() {
   });
 
   http_->Post(R"(/rpc/([A-Za-z0-9_]+\.[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
-    const RpcResponse r = router_->call(req.matches[1].str(), req.body);
+    RpcResponse r = router_->call(req.matches[1].str(), req.body);
     res.status = r.status;
-    res.set_content(r.text(), "application/json; charset=utf-8");
+    if (r.status != 200) {
+      // The error handler leaves a response alone only when it carries a body of its own.
+      res.set_content(r.text(), "application/json; charset=utf-8");
+      return;
+    }
+    // Large answers (a world's documents) are handed to the socket from the one buffer, uncopied.
+    auto body = std::make_shared<const std::string>(r.bodyText ? std::move(*r.bodyText) : r.body.dump());
+    res.set_content_provider(body->size(), "application/json; charset=utf-8",
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(body->data() + offset, length);
+                             });
   });
 
   http_->Get("/rpc/_catalogue", [this](const httplib::Request&, httplib::Response& res) {

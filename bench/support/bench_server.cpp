@@ -8,10 +8,11 @@
 
 namespace lk::bench {
 
-BenchServer::BenchServer() : pack_(server::packEmbeddedFiles({{"/index.html", "<!doctype html>"}})) {
+BenchServer::BenchServer(std::filesystem::path dataDir) : pack_(server::packEmbeddedFiles({{"/index.html", "<!doctype html>"}})) {
   server::ServerConfig config;
   config.port = 0;
   config.token = kBenchToken;
+  config.dataDir = std::move(dataDir);
   app_ = std::make_unique<server::AppContext>(config);
   http_ = std::make_unique<server::HttpServer>(*app_, server::EmbeddedFiles::fromPack(pack_));
   if (!http_->bind()) throw std::runtime_error("bench server could not bind");

@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,7 +17,8 @@ inline constexpr const char* kBenchToken = "bench-token";
 
 class BenchServer {
  public:
-  BenchServer();
+  // A server whose data folder is dataDir (none: the store is never opened).
+  explicit BenchServer(std::filesystem::path dataDir = {});
   ~BenchServer();
 
   int port() const { return http_->port(); }

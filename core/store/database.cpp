@@ -36,7 +36,10 @@ std::unique_ptr<Database> Database::openMemory(Clock clock) {
 
 std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> connection, Clock clock) {
   std::unique_ptr<Database> db(new Database(std::move(connection), std::move(clock)));
-  db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF;");
+  // A large world's documents and search texts stay in memory between listings.
+  db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; "
+                "PRAGMA mmap_size = 268435456;");
+  registerSearchFunctions(*db->db_);
   db->upgrade();
   return db;
 }

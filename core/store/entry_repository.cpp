@@ -25,8 +25,10 @@ std::optional<double> largestPosition(Database& db, const std::string& worldId) 
   return s.real(0);
 }
 
-std::vector<std::string> newestFirst(Database& db, const std::string& where, const std::vector<std::string>& args) {
-  auto s = db.connection().prepare("SELECT doc FROM entries WHERE " + where + " ORDER BY updatedAt DESC, id");
+std::vector<std::string> newestFirst(Database& db, const std::string& where, const std::vector<std::string>& args,
+                                     const char* index = "") {
+  auto s = db.connection().prepare(std::string("SELECT doc FROM entries ") + index + " WHERE " + where +
+                                   " ORDER BY updatedAt DESC, id");
   for (std::size_t i = 0; i < args.size(); ++i) s.bind(static_cast<int>(i + 1), args[i]);
   std::vector<std::string> out;
   while (s.step()) out.emplace_back(s.text(0));
@@ -38,7 +40,9 @@ std::vector<std::string> newestFirst(Database& db, const std::string& where, con
 void EntryRepository::ensurePositions(Database& db, const std::string& worldId) {
   // A listing still answers when the repair cannot be written; the next listing tries again.
   try {
-    const auto missing = newestFirst(db, "worldId = ?1 AND sortOrder IS NULL", {worldId});
+    // Through the position index: the listing index would read every document to test its position.
+    const auto missing = newestFirst(db, "worldId = ?1 AND sortOrder IS NULL", {worldId},
+                                     "INDEXED BY \"entries__worldId__sortOrder\"");
     if (missing.empty()) return;
     double running = largestPosition(db, worldId).value_or(0.0);
     std::vector<SortPosition> positions;

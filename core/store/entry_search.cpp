@@ -1,6 +1,8 @@
 // The lower-cased search text of entries.
 #include "core/store/entry_search.h"
 
+#include <cstring>
+
 #include "core/store/database.h"
 #include "core/text/js_string.h"
 
@@ -31,7 +33,26 @@ const Json& stringOrNull(const Json& record, const char* field) {
   return it != record.end() && it->is_string() ? *it : null;
 }
 
+void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const void* haystack = sqlite3_value_text(argv[0]);
+  const int haystackBytes = sqlite3_value_bytes(argv[0]);
+  const void* needle = sqlite3_value_text(argv[1]);
+  const int needleBytes = sqlite3_value_bytes(argv[1]);
+  if (haystack == nullptr || needle == nullptr) {
+    sqlite3_result_int(ctx, 0);
+    return;
+  }
+  sqlite3_result_int(ctx, memmem(haystack, static_cast<std::size_t>(haystackBytes), needle,
+                                 static_cast<std::size_t>(needleBytes)) != nullptr);
+}
+
 }  // namespace
+
+void registerSearchFunctions(sql::Connection& db) {
+  db.check(sqlite3_create_function_v2(db.handle(), "lk_contains", 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      &containsFunction, nullptr, nullptr, nullptr));
+}
 
 std::string entrySearchText(const Json& entry) {
   std::string out;
@@ -73,9 +94,11 @@ std::vector<std::string> searchEntryTexts(Database& db, std::string_view worldId
   // A needle holding the separator could match across two fields; such rare queries are checked
   // field by field.
   if (needle.find(kSeparator) == std::string_view::npos) {
+    // One sequential pass over the search texts, then only the hits are sorted and fetched: walking
+    // the newest-first index instead would cost a table seek per entry of the world.
     auto s = db.connection().prepare(
-        "SELECT e.doc FROM entries__search AS s JOIN entries AS e ON e.id = s.id "
-        "WHERE s.worldId = ?1 AND instr(s.text, ?2) > 0" + order);
+        "SELECT e.doc FROM (SELECT id, updatedAt FROM entries__search NOT INDEXED "
+        "WHERE worldId = ?1 AND lk_contains(text, ?2)) AS s JOIN entries AS e ON e.id = s.id" + order);
     s.bind(1, worldId).bind(2, needle);
     while (s.step()) out.emplace_back(s.text(0));
     return out;

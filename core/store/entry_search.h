@@ -18,6 +18,11 @@ class Connection;
 // The lower-cased fields joined by U+001F, which never occurs in a search query's match.
 std::string entrySearchText(const Json& entry);
 
+// Registers lk_contains(haystack, needle) on the connection: a byte substring test far quicker than
+// instr(), which counts characters as it goes. Only queries use it, never the schema, so the file
+// stays usable by the sqlite3 shell.
+void registerSearchFunctions(sql::Connection& db);
+
 // Stores the entry's search row (after every add or put of an entry).
 void indexEntryForSearch(sql::Connection& db, const Json& entry);
 

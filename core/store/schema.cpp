@@ -116,7 +116,8 @@ std::string columnDefinition(const std::string& field) {
   } else if (field == "sortOrder") {
     expr = "CASE WHEN json_type(doc, " + path + ") IN ('integer', 'real') THEN " + expr + " END";
   }
-  return ident(field) + " AS (" + expr + ")";
+  // Stored, not virtual: deleting or rewriting a row then needs no JSON parse to find its index keys.
+  return ident(field) + " AS (" + expr + ") STORED";
 }
 
 std::string indexColumn(const std::string& field) {
@@ -143,8 +144,9 @@ void createTable(sql::Connection& db, const TableSchema& t) {
 void createMultiValued(sql::Connection& db, const TableSchema& t, const MultiValuedIndex& m) {
   const std::string side = ident(m.sideTable);
   const std::string table = ident(t.name);
+  // DISTINCT rather than OR IGNORE: inside a trigger the conflict policy of the outer statement wins.
   const std::string elements = "json_each(new.doc, '$." + m.field + "') WHERE type IN ('text', 'integer', 'real')";
-  const std::string fill = "INSERT OR IGNORE INTO " + side + " (value, id) SELECT value, new.id FROM " + elements + ";";
+  const std::string fill = "INSERT INTO " + side + " (value, id) SELECT DISTINCT value, new.id FROM " + elements + ";";
   const auto trigger = [&](const char* name, const char* event, const std::string& body) {
     return "CREATE TRIGGER IF NOT EXISTS " + ident(m.sideTable + "__" + name) + " AFTER " + event + " ON " + table +
            " BEGIN " + body + " END;\n";

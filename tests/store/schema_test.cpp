@@ -108,6 +108,12 @@ TEST_F(StoreTest, LookupsByIndexCompoundAndArrayElement) {
     EXPECT_EQ(idsOf(c.got), c.want);
   }
 
+  // A tag repeated within one entry is one index entry, on insert and on rewrite alike.
+  entries.put(entry("entry_d", "w3", "m1", {{"tags", {"重复", "重复"}}}));
+  entries.put(entry("entry_d", "w3", "m1", {{"tags", {"重复", "重复", "再来"}}}));
+  EXPECT_EQ(idsOf(entries.whereContains("tags", "重复")), std::vector<std::string>{"entry_d"});
+  entries.remove("entry_d");
+
   entries.put(entry("entry_c", "w1", "m1", {{"tags", {"甲"}}}));
   EXPECT_EQ(idsOf(entries.whereContains("tags", "hero")), std::vector<std::string>{"entry_a"});
   entries.remove("entry_a");

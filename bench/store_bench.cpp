@@ -1,0 +1,351 @@
+// The local store on a world of 20 000 entries and 40 000 relations: listing, search, single-entry
+// writes, a world-wide tag rename and deleting the world, each in the core, over HTTP, and as raw
+// SQLite doing the same reads and writes (the floor).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <random>
+
+#include "core/store/entry_repository.h"
+#include "core/store/repository_support.h"
+#include "core/store/sqlite.h"
+#include "core/store/world_repository.h"
+#include "core/text/js_string.h"
+#include "support/bench_server.h"
+#include "support/large_world.h"
+
+namespace {
+
+using lk::Json;
+namespace store = lk::store;
+namespace sql = lk::store::sql;
+
+const lk::bench::LargeWorld& bigWorld() {
+  static const lk::bench::LargeWorld w = lk::bench::makeLargeWorld();
+  return w;
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  static const auto root = [] {
+    auto p = std::filesystem::temp_directory_path() / ("lorekeep-store-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  auto dir = root / name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void loadInto(store::Database& db) {
+  const auto& w = bigWorld();
+  db.transaction([&] {
+    db.table("worlds").put(w.world);
+    for (const auto& m : w.modules) db.table("modules").put(m);
+    auto entries = db.table("entries");
+    for (const auto& e : w.entries) entries.put(e);
+    auto relations = db.table("relations");
+    for (const auto& r : w.relations) relations.put(r);
+  });
+}
+
+// The raw floor: one table per kind with the document and the columns a query needs, nothing else.
+class RawStore {
+ public:
+  RawStore() : db_(sql::Connection::open(scratch("raw") / "raw.sqlite3")) {
+    db_->exec(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+        "CREATE TABLE IF NOT EXISTS entries (id TEXT PRIMARY KEY, worldId TEXT, updatedAt TEXT, search TEXT, doc TEXT);"
+        "CREATE INDEX IF NOT EXISTS entries_list ON entries (worldId, updatedAt DESC, id);"
+        "CREATE TABLE IF NOT EXISTS tags (value TEXT, id TEXT, PRIMARY KEY (value, id)) WITHOUT ROWID;"
+        "CREATE INDEX IF NOT EXISTS tags_id ON tags (id);"
+        "CREATE TABLE IF NOT EXISTS relations (id TEXT PRIMARY KEY, worldId TEXT, doc TEXT);"
+        "CREATE INDEX IF NOT EXISTS relations_world ON relations (worldId);");
+  }
+
+  void load() {
+    const auto& w = bigWorld();
+    db_->exec("BEGIN");
+    for (const auto& e : w.entries) writeEntry(e, true);
+    for (const auto& r : w.relations) {
+      db_->prepare("INSERT INTO relations VALUES (?1, ?2, ?3)").bind(1, r["id"].get<std::string>())
+          .bind(2, r["worldId"].get<std::string>()).bind(3, r.dump()).run();
+    }
+    db_->exec("COMMIT");
+  }
+
+  void writeEntry(const Json& e, bool fresh) {
+    const std::string id = e["id"];
+    db_->prepare(fresh ? "INSERT INTO entries VALUES (?1, ?2, ?3, ?4, ?5)"
+                       : "UPDATE entries SET worldId = ?2, updatedAt = ?3, search = ?4, doc = ?5 WHERE id = ?1")
+        .bind(1, id).bind(2, e["worldId"].get<std::string>()).bind(3, e["updatedAt"].get<std::string>())
+        .bind(4, lk::bench::baselineSearchText(e)).bind(5, lk::text::jsonStringify(e)).run();
+    if (!fresh) db_->prepare("DELETE FROM tags WHERE id = ?1").bind(1, id).run();
+    for (const auto& t : e["tags"]) db_->prepare("INSERT OR IGNORE INTO tags VALUES (?1, ?2)").bind(1, t.get<std::string>()).bind(2, id).run();
+  }
+
+  std::string list(const std::string& worldId) {
+    auto s = db_->prepare("SELECT doc FROM entries WHERE worldId = ?1 ORDER BY updatedAt DESC, id");
+    s.bind(1, worldId);
+    return collect(s);
+  }
+
+  std::string search(const std::string& worldId, const std::string& needle) {
+    auto s = db_->prepare("SELECT doc FROM entries WHERE worldId = ?1 AND instr(search, ?2) > 0 ORDER BY updatedAt DESC, id");
+    s.bind(1, worldId).bind(2, needle);
+    return collect(s);
+  }
+
+  void create(const Json& e) {
+    db_->exec("BEGIN IMMEDIATE");
+    writeEntry(e, true);
+    db_->exec("COMMIT");
+  }
+
+  void update(const std::string& id, const std::string& title, const std::string& now) {
+    db_->exec("BEGIN IMMEDIATE");
+    auto s = db_->prepare("SELECT doc FROM entries WHERE id = ?1");
+    s.bind(1, id);
+    s.step();
+    Json e = Json::parse(s.text(0));
+    e["title"] = title;
+    e["updatedAt"] = now;
+    writeEntry(e, false);
+    db_->exec("COMMIT");
+  }
+
+  void renameTag(const std::string& from, const std::string& to, const std::string& now) {
+    db_->exec("BEGIN IMMEDIATE");
+    std::vector<Json> hits;
+    {
+      auto s = db_->prepare("SELECT e.doc FROM tags AS t JOIN entries AS e ON e.id = t.id WHERE t.value = ?1");
+      s.bind(1, from);
+      while (s.step()) hits.push_back(Json::parse(s.text(0)));
+    }
+    for (auto& e : hits) {
+      for (auto& t : e["tags"]) {
+        if (t == from) t = to;
+      }
+      e["updatedAt"] = now;
+      writeEntry(e, false);
+    }
+    db_->exec("COMMIT");
+  }
+
+  void deleteWorld(const std::string& worldId) {
+    db_->exec("BEGIN IMMEDIATE");
+    db_->prepare("DELETE FROM tags WHERE id IN (SELECT id FROM entries WHERE worldId = ?1)").bind(1, worldId).run();
+    db_->prepare("DELETE FROM entries WHERE worldId = ?1").bind(1, worldId).run();
+    db_->prepare("DELETE FROM relations WHERE worldId = ?1").bind(1, worldId).run();
+    db_->exec("COMMIT");
+  }
+
+ private:
+  static std::string collect(sql::Statement& s) {
+    std::vector<std::string> docs;
+    while (s.step()) docs.emplace_back(s.text(0));
+    return store::detail::joinArray(docs);
+  }
+
+  std::unique_ptr<sql::Connection> db_;
+};
+
+RawStore& raw() {
+  static RawStore r = [] {
+    RawStore s;
+    s.load();
+    return s;
+  }();
+  return r;
+}
+
+store::Store& core() {
+  static store::Store s(scratch("core") / "lorekeep-db.sqlite3");
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { loadInto(*s.database()); });
+  return s;
+}
+
+lk::bench::BenchServer& http() {
+  static lk::bench::BenchServer server(scratch("http"));
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { loadInto(*server.app().store.database()); });
+  return server;
+}
+
+std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state) {
+  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
+  if (!res || res->status != 200) {
+    state.SkipWithError((op + " failed").c_str());
+    return {};
+  }
+  return std::move(res->body);
+}
+
+enum Via { kCore, kHttp, kRaw };
+
+std::string worldId() { return bigWorld().world["id"]; }
+
+std::string queryOf(int which) {
+  switch (which) {
+    case 0: return bigWorld().commonWord;
+    case 1: return bigWorld().rareWord;
+    default: return "HERO";
+  }
+}
+
+void BM_ListByWorld(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  std::size_t bytes = 0;
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  for (auto _ : state) {
+    std::string body;
+    if (via == kCore) {
+      body = store::detail::joinArray(store::EntryRepository(core()).listTextsByWorld(worldId()));
+    } else if (via == kHttp) {
+      body = post(*client, "entryRepository.listByWorld", {{"worldId", worldId()}}, state);
+    } else {
+      body = raw().list(worldId());
+    }
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_ListByWorld)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchInWorld(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  const std::string query = queryOf(static_cast<int>(state.range(1)));
+  const std::string needle = lk::text::comparisonKey(query);
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string body;
+    if (via == kCore) {
+      body = store::detail::joinArray(store::EntryRepository(core()).searchTextsInWorld(worldId(), query));
+    } else if (via == kHttp) {
+      body = post(*client, "entryRepository.searchInWorld", {{"worldId", worldId()}, {"query", query}}, state);
+    } else {
+      body = raw().search(worldId(), needle);
+    }
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["KB"] = static_cast<double>(bytes) / 1e3;
+}
+BENCHMARK(BM_SearchInWorld)
+    ->ArgNames({"core0_http1_raw2", "common0_rare1_tag2"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+Json freshEntry(int n) {
+  Json e = bigWorld().entries[static_cast<std::size_t>(n) % bigWorld().entries.size()];
+  e["id"] = "entry_new_" + std::to_string(n);
+  e.erase("sortOrder");
+  return e;
+}
+
+void BM_CreateEntry(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  static std::atomic<int> counter{0};
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  for (auto _ : state) {
+    Json e = freshEntry(counter++);
+    if (via == kCore) {
+      store::EntryRepository(core()).create(e);
+    } else if (via == kHttp) {
+      post(*client, "entryRepository.create", {{"entry", e}}, state);
+    } else {
+      e["sortOrder"] = 1;
+      raw().create(e);
+    }
+  }
+}
+BENCHMARK(BM_CreateEntry)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_UpdateEntry(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  int n = 0;
+  for (auto _ : state) {
+    const std::string id = bigWorld().entries[static_cast<std::size_t>(n * 7919) % bigWorld().entries.size()]["id"];
+    const std::string title = "改名" + std::to_string(n++);
+    if (via == kCore) {
+      store::EntryRepository(core()).update(id, {{"title", title}});
+    } else if (via == kHttp) {
+      post(*client, "entryRepository.update", {{"id", id}, {"patch", {{"title", title}}}}, state);
+    } else {
+      raw().update(id, title, store::nowIso());
+    }
+  }
+}
+BENCHMARK(BM_UpdateEntry)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RenameTagInWorld(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  const std::string a = bigWorld().busyTag;
+  const std::string b = a + "（二）";
+  bool forward = true;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    const std::string from = forward ? a : b;
+    const std::string to = forward ? b : a;
+    forward = !forward;
+    if (via == kCore) {
+      written = store::EntryRepository(core()).renameTagInWorld(worldId(), from, to).size();
+    } else if (via == kHttp) {
+      written = Json::parse(post(*client, "entryRepository.renameTagInWorld",
+                                 {{"worldId", worldId()}, {"from", from}, {"to", to}}, state))["result"].size();
+    } else {
+      raw().renameTag(from, to, store::nowIso());
+    }
+  }
+  state.counters["entries"] = static_cast<double>(written);
+}
+BENCHMARK(BM_RenameTagInWorld)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteWorld(benchmark::State& state) {
+  const auto via = static_cast<Via>(state.range(0));
+  if (via == kCore) core();
+  if (via == kHttp) http();
+  if (via == kRaw) raw();
+  std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  for (auto _ : state) {
+    if (via == kCore) {
+      store::WorldRepository(core()).deleteWorld(worldId());
+    } else if (via == kHttp) {
+      post(*client, "worldRepository.deleteWorld", {{"id", worldId()}}, state);
+    } else {
+      raw().deleteWorld(worldId());
+    }
+    state.PauseTiming();
+    if (via == kCore) loadInto(*core().database());
+    if (via == kHttp) loadInto(*http().app().store.database());
+    if (via == kRaw) raw().load();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteWorld)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
