@@ -1,5 +1,6 @@
 // Record and value types shared by the typed client; each subsystem adds its own.
 export type * from '../store/records';
+export type * from '../worlds/types';
 
 /** A change announced on the event stream after a successful write. */
 export interface WorldChangeEvent {
