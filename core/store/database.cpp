@@ -36,9 +36,10 @@ std::unique_ptr<Database> Database::openMemory(Clock clock) {
 
 std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> connection, Clock clock) {
   std::unique_ptr<Database> db(new Database(std::move(connection), std::move(clock)));
-  // A large world's documents and search texts stay in memory between listings.
+  // A large world's documents and search texts stay in memory between listings. Freed pages are not
+  // zeroed on disk one by one (some SQLite builds do that by default), which halves a world deletion.
   db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; "
-                "PRAGMA mmap_size = 268435456;");
+                "PRAGMA mmap_size = 268435456; PRAGMA secure_delete = FAST;");
   registerSearchFunctions(*db->db_);
   db->upgrade();
   return db;

@@ -166,7 +166,6 @@ void createEntrySearch(sql::Connection& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS entries__search (id TEXT PRIMARY KEY NOT NULL, worldId TEXT, updatedAt TEXT, "
       "text TEXT NOT NULL);\n"
-      "CREATE INDEX IF NOT EXISTS entries__search__worldId_updatedAt ON entries__search (worldId, updatedAt DESC, id);\n"
       "CREATE TRIGGER IF NOT EXISTS entries__search__delete AFTER DELETE ON entries BEGIN "
       "DELETE FROM entries__search WHERE id = old.id; END;");
 }

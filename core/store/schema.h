@@ -1,5 +1,16 @@
 // The database layout: the 22 record tables, their extracted key columns, indexes and multi-valued
 // side tables, and the schema versions 1..14 that introduce them.
+//
+// The file is plain SQLite, so fixtures can be written with the sqlite3 shell:
+// - `PRAGMA user_version` is the schema version.
+// - Each record table is `<name>(id TEXT PRIMARY KEY, doc TEXT)`: doc is the record's JSON, kept as it
+//   came. The key fields are generated columns named like the field (`worldId`, `updatedAt`, ...),
+//   filled by SQLite from doc, so `INSERT INTO entries (id, doc) VALUES (...)` is a complete write.
+//   Every index ends with id, so equal keys come back in ascending id order.
+// - An array field with a multi-valued index has a side table `<name>__<field>(value, id)` that
+//   triggers keep in step with doc.
+// - `entries__search(id, worldId, updatedAt, text)` holds the lower-cased search text; the program
+//   rebuilds missing or outdated rows when it opens the file.
 #pragma once
 
 #include <functional>
