@@ -1,13 +1,18 @@
-// Boots the interface: widget theme, router, and the live event stream.
-import { ConfigProvider } from 'antd';
-import zhCN from 'antd/locale/zh_CN';
+// Boots the interface: the stored theme before anything is drawn, the widget theme, the router and
+// the live event stream.
+import { App as WidgetApp } from 'antd';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RouterProvider } from 'react-router';
 import { connectEventStream } from './api/eventStream';
 import { startDesktopRuntime } from './shell/desktopRuntime';
 import { createAppRouter } from './shell/routes';
+import './shell/theme.css';
+import { ThemeProvider } from './shell/ThemeProvider';
+import { themeService } from './shell/themeService';
+import './worlds/worlds.css';
 
+themeService.applyInitial();
 connectEventStream();
 startDesktopRuntime();
 
@@ -15,8 +20,10 @@ const router = createAppRouter();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <ConfigProvider locale={zhCN} theme={{ token: { colorPrimary: '#8a5a2b' } }}>
-      <RouterProvider router={router} />
-    </ConfigProvider>
+    <ThemeProvider>
+      <WidgetApp>
+        <RouterProvider router={router} />
+      </WidgetApp>
+    </ThemeProvider>
   </StrictMode>,
 );

@@ -1,0 +1,241 @@
+// The open world shared by every workspace page: loaded through one core operation, then kept fresh
+// from the change stream by reloading only what the events name, and the whole snapshot when the
+// fingerprints show that a batch slipped past them.
+import { RpcError, workspace } from '../api';
+import { connectionState, watchConnection } from '../api/eventStream';
+import type { WorldChangeEvent } from '../api/types';
+import type { Entry, Module, Relation, World } from '../store/records';
+import { subscribeCoalesced, worldChangeBus, type WorldChangeBus } from '../store/worldChangeBus';
+import { entryFingerprint, relationFingerprint } from './fingerprint';
+import type { WorkspaceChange, WorkspaceDerived, WorkspaceRefresh, WorkspaceSnapshot } from './types';
+
+export interface WorkspaceState {
+  worldId?: string;
+  world?: World;
+  modules: Module[];
+  entries: Entry[];
+  relations: Relation[];
+  relationCount: number;
+  derived?: WorkspaceDerived;
+  loading: boolean;
+  error?: 'WORLD_NOT_FOUND' | 'WORKSPACE_LOAD_FAILED';
+  /** Grows with every load or reload that changed something; pages that ask the core follow it. */
+  revision: number;
+}
+
+export interface WorkspaceClient {
+  loadWorld(worldId: string): Promise<WorkspaceSnapshot>;
+  refresh(worldId: string, changes: WorkspaceChange[]): Promise<WorkspaceRefresh>;
+}
+
+const rpcClient: WorkspaceClient = {
+  loadWorld: (worldId) => workspace.loadWorld({ worldId }),
+  refresh: (worldId, changes) => workspace.refresh({ worldId, changes }),
+};
+
+const EMPTY: WorkspaceState = { modules: [], entries: [], relations: [], relationCount: 0, loading: false, revision: 0 };
+/** The kinds that change what the store holds; trees and annotations live elsewhere. */
+const HELD_KINDS = new Set(['world', 'module', 'entry', 'relation']);
+
+function errorCode(error: unknown): WorkspaceState['error'] {
+  return error instanceof RpcError && error.code === 'WORLD_NOT_FOUND' ? 'WORLD_NOT_FOUND' : 'WORKSPACE_LOAD_FAILED';
+}
+
+/** Puts the records at their indexes, ascending, after the old copies were taken out. */
+function placeAt<T>(list: T[], items: { item: T; index: number }[]): T[] {
+  const out = [...list];
+  for (const { item, index } of [...items].sort((a, b) => a.index - b.index)) {
+    out.splice(Math.min(index, out.length), 0, item);
+  }
+  return out;
+}
+
+export class WorkspaceStore {
+  private state: WorkspaceState = EMPTY;
+  private readonly listeners = new Set<() => void>();
+  private queue: Promise<void> = Promise.resolve();
+  private generation = 0;
+  private stopListening: (() => void) | undefined;
+
+  constructor(
+    private readonly client: WorkspaceClient = rpcClient,
+    private readonly bus: WorldChangeBus = worldChangeBus,
+  ) {}
+
+  getState = (): WorkspaceState => this.state;
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  };
+
+  /** Opens the world (a new one replaces the old; the same one is only refreshed). */
+  loadWorld(worldId: string): Promise<void> {
+    this.listen();
+    if (worldId === this.state.worldId && this.state.world) return this.refresh(worldId);
+    const generation = ++this.generation;
+    this.set({ ...EMPTY, worldId, loading: true, revision: this.state.revision + 1 });
+    return this.enqueue(() => this.loadWhole(worldId, generation));
+  }
+
+  /** Loads the whole snapshot again without showing the loading state. */
+  refresh(worldId = this.state.worldId): Promise<void> {
+    if (!worldId) return Promise.resolve();
+    const generation = this.generation;
+    return this.enqueue(() => this.loadWhole(worldId, generation));
+  }
+
+  /** Applies a burst of change events: only what they name, or everything when they name too little. */
+  applyChanges(events: WorldChangeEvent[]): Promise<void> {
+    const worldId = this.state.worldId;
+    const held = events.filter((e) => e.worldId === worldId && HELD_KINDS.has(e.kind));
+    if (!worldId || held.length === 0) return Promise.resolve();
+    const generation = this.generation;
+    const unnamed = held.some((e) => (e.kind === 'entry' || e.kind === 'relation') && !e.entityId);
+    if (unnamed) return this.enqueue(() => this.loadWhole(worldId, generation));
+    const changes = held.map((e) => ({ kind: e.kind, entityId: e.entityId }));
+    return this.enqueue(() => this.loadPart(worldId, changes, generation));
+  }
+
+  /** Merges a change the page already saved into the copy and lets the core redo what follows from it. */
+  updateWorldSnapshot(patch: Partial<World>): Promise<void> {
+    const { world, worldId } = this.state;
+    if (!world || !worldId) return Promise.resolve();
+    this.set({ ...this.state, world: { ...world, ...patch } });
+    return this.applyChanges([{ kind: 'world', action: 'updated', worldId, entityId: worldId }]);
+  }
+
+  /** Puts a saved module into the copy at once; the core's list (in its order) follows. */
+  upsertModuleSnapshot(module: Module): Promise<void> {
+    const { worldId, modules } = this.state;
+    if (!worldId || module.worldId !== worldId) return Promise.resolve();
+    const at = modules.findIndex((m) => m.id === module.id);
+    const next = at >= 0 ? modules.map((m, i) => (i === at ? module : m)) : [...modules, module];
+    this.set({ ...this.state, modules: next });
+    return this.applyChanges([{ kind: 'module', action: 'updated', worldId, entityId: module.id }]);
+  }
+
+  reset(): void {
+    ++this.generation;
+    this.set({ ...EMPTY, revision: this.state.revision + 1 });
+  }
+
+  resetError(): void {
+    if (this.state.error) this.set({ ...this.state, error: undefined });
+  }
+
+  /** Stops listening to the change stream (tests; the shared store listens for the page's life). */
+  dispose(): void {
+    this.stopListening?.();
+    this.stopListening = undefined;
+  }
+
+  private listen(): void {
+    if (this.stopListening) return;
+    const unsubscribe = subscribeCoalesced(
+      { worldId: () => this.state.worldId, onReload: (events) => void this.applyChanges(events) },
+      this.bus,
+    );
+    // Events sent while the stream was down are lost for good: after a reconnect, load everything.
+    let everOpen = connectionState() === 'open';
+    let dropped = false;
+    const unwatch = watchConnection(() => {
+      const now = connectionState();
+      if (now !== 'open') {
+        dropped = everOpen;
+        return;
+      }
+      everOpen = true;
+      if (dropped) {
+        dropped = false;
+        void this.refresh();
+      }
+    });
+    this.stopListening = () => {
+      unsubscribe();
+      unwatch();
+    };
+  }
+
+  private enqueue(task: () => Promise<void>): Promise<void> {
+    const run = this.queue.then(task, task);
+    this.queue = run.catch(() => undefined);
+    return run;
+  }
+
+  private async loadWhole(worldId: string, generation: number): Promise<void> {
+    try {
+      const s = await this.client.loadWorld(worldId);
+      if (generation !== this.generation) return;
+      this.set({
+        worldId,
+        world: s.world,
+        modules: s.modules,
+        entries: s.entries,
+        relations: s.relations,
+        relationCount: s.relationCount,
+        derived: s.derived,
+        loading: false,
+        revision: this.state.revision + 1,
+      });
+    } catch (error) {
+      if (generation !== this.generation) return;
+      this.fail(worldId, error);
+    }
+  }
+
+  private async loadPart(worldId: string, changes: WorkspaceChange[], generation: number): Promise<void> {
+    let r: WorkspaceRefresh;
+    try {
+      r = await this.client.refresh(worldId, changes);
+    } catch (error) {
+      if (generation === this.generation) this.fail(worldId, error);
+      return;
+    }
+    if (generation !== this.generation) return;
+    const gone = new Set([...r.removedEntryIds, ...r.entries.map((u) => u.entry.id)]);
+    const entries = placeAt(
+      this.state.entries.filter((e) => !gone.has(e.id)),
+      r.entries.map((u) => ({ item: u.entry, index: u.index })),
+    );
+    const scopes = new Set(r.relationScopes);
+    const relations = placeAt(
+      this.state.relations.filter((x) => !scopes.has(x.id) && !scopes.has(x.fromEntryId) && !scopes.has(x.toEntryId)),
+      r.relations.map((u) => ({ item: u.relation, index: u.index })),
+    );
+    if (entryFingerprint(entries) !== r.fingerprints.entries || relationFingerprint(relations) !== r.fingerprints.relations) {
+      await this.loadWhole(worldId, generation);
+      return;
+    }
+    this.set({
+      ...this.state,
+      world: r.world,
+      modules: r.modules ?? this.state.modules,
+      entries,
+      relations,
+      relationCount: r.relationCount,
+      derived: r.derived,
+      error: undefined,
+      revision: this.state.revision + 1,
+    });
+  }
+
+  private fail(worldId: string, error: unknown): void {
+    const code = errorCode(error);
+    if (code === 'WORLD_NOT_FOUND') {
+      this.set({ ...EMPTY, worldId, error: code, revision: this.state.revision + 1 });
+    } else {
+      console.error('[WorkspaceStore] load failed:', error);
+      this.set({ ...this.state, loading: false, error: code });
+    }
+  }
+
+  private set(next: WorkspaceState): void {
+    this.state = next;
+    for (const listener of [...this.listeners]) listener();
+  }
+}
+
+export const workspaceStore = new WorkspaceStore();
