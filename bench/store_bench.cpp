@@ -304,7 +304,9 @@ void BM_RenameTagInWorld(benchmark::State& state) {
   std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
   const std::string a = bigWorld().busyTag;
   const std::string b = a + "（二）";
-  bool forward = true;
+  // The tag's current name outlives one run of the benchmark: repetitions continue where it stands.
+  static bool forwardOf[3] = {true, true, true};
+  bool& forward = forwardOf[via];
   std::size_t written = 0;
   for (auto _ : state) {
     const std::string from = forward ? a : b;

@@ -2,6 +2,7 @@
 // select values and search.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>

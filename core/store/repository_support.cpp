@@ -25,8 +25,6 @@ Json mergePatch(Json record, const Json& patch, std::initializer_list<const char
   return record;
 }
 
-bool isNumber(const Json& v) { return v.is_number(); }
-
 std::string stringOf(const Json& record, const char* field) {
   const auto it = record.find(field);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();

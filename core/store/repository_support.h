@@ -2,6 +2,7 @@
 // component tag, patch merging and small record accessors.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -47,8 +48,6 @@ decltype(auto) logged(std::string_view tag, const std::string& what, F&& fn) {
 // Object.assign(record, patch) without the keys that identify or place the record.
 Json mergePatch(Json record, const Json& patch, std::initializer_list<const char*> fixed);
 
-// A number that JavaScript would treat as one (JSON has no NaN).
-bool isNumber(const Json& v);
 // The field as a string, or "" when it is absent or not a string.
 std::string stringOf(const Json& record, const char* field);
 
