@@ -15,8 +15,13 @@ export class RpcError extends Error {
 
 type Envelope<T> = { result: T } | { error: { code: string; message: string } };
 
+/** How a call is sent. `keepalive` lets the request outlive the page (drafts written on page-hide). */
+export interface CallOptions {
+  keepalive?: boolean;
+}
+
 /** Calls one operation; resolves with its result or rejects with an RpcError. */
-export async function call<T>(operation: string, args: object): Promise<T> {
+export async function call<T>(operation: string, args: object, options: CallOptions = {}): Promise<T> {
   let response: Response;
   try {
     response = await fetch(`/rpc/${operation}`, {
@@ -24,6 +29,7 @@ export async function call<T>(operation: string, args: object): Promise<T> {
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify(args),
       credentials: 'same-origin',
+      ...(options.keepalive ? { keepalive: true } : {}),
     });
   } catch (cause) {
     throw new RpcError('NETWORK', `无法连接本地服务：${String(cause)}`, 0);
