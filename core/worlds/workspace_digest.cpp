@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "core/store/repository_support.h"
 #include "core/text/js_number.h"
@@ -29,23 +30,40 @@ Json statCard(const char* key, const char* label, Json value, std::string hint) 
 }  // namespace
 
 std::vector<EntryHead> loadEntryHeads(store::Database& db, const std::string& worldId) {
-  auto s = db.connection().prepare(
-      "SELECT id, moduleId, CASE WHEN typeof(updatedAt) = 'text' THEN updatedAt END, sortOrder, typeof(sortOrder) "
-      "FROM entries WHERE worldId = ?1 ORDER BY updatedAt DESC, id");
-  s.bind(1, worldId);
+  // Three narrow reads that the key indexes answer on their own, joined here: one read of all four
+  // columns would fetch every entry's row and document instead.
   std::vector<EntryHead> out;
-  while (s.step()) {
-    EntryHead h;
-    h.id = s.text(0);
-    if (!s.isNull(1)) h.moduleId = s.text(1);
-    if (!s.isNull(2)) h.updatedAt = s.text(2);
-    const std::string_view type = s.text(4);
-    if (type == "integer") {
-      h.sortOrder = text::formatJsNumber(static_cast<double>(s.integer(3)));
-    } else if (type == "real") {
-      h.sortOrder = text::formatJsNumber(s.real(3));
+  std::unordered_map<std::string, std::size_t> at;
+  {
+    auto s = db.connection().prepare(
+        "SELECT id, CASE WHEN typeof(updatedAt) = 'text' THEN updatedAt END FROM entries WHERE worldId = ?1 "
+        "ORDER BY updatedAt DESC, id");
+    s.bind(1, worldId);
+    while (s.step()) {
+      EntryHead h;
+      h.id = s.text(0);
+      if (!s.isNull(1)) h.updatedAt = s.text(1);
+      at.emplace(h.id, out.size());
+      out.push_back(std::move(h));
     }
-    out.push_back(std::move(h));
+  }
+  {
+    auto s = db.connection().prepare("SELECT id, moduleId FROM entries WHERE worldId = ?1 AND moduleId IS NOT NULL");
+    s.bind(1, worldId);
+    while (s.step()) {
+      if (const auto it = at.find(std::string(s.text(0))); it != at.end()) out[it->second].moduleId = s.text(1);
+    }
+  }
+  {
+    auto s = db.connection().prepare(
+        "SELECT id, sortOrder, typeof(sortOrder) FROM entries WHERE worldId = ?1 AND sortOrder IS NOT NULL");
+    s.bind(1, worldId);
+    while (s.step()) {
+      const auto it = at.find(std::string(s.text(0)));
+      if (it == at.end()) continue;
+      const double value = s.text(2) == "integer" ? static_cast<double>(s.integer(1)) : s.real(1);
+      out[it->second].sortOrder = text::formatJsNumber(value);
+    }
   }
   return out;
 }

@@ -1,4 +1,4 @@
-// The printed address opens the interface, which reaches the core and the live event stream.
+// The printed address opens the world library, which reaches the core and the live event stream.
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
@@ -18,13 +18,14 @@ describe('start page', () => {
     await program?.stop();
   });
 
-  it('shows the version from the core and a live connection', async () => {
+  it('shows the library with the version from the core and a live connection', async () => {
     const page = await browser.newPage();
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(program.address);
     await expect.poll(() => new URL(page.url()).pathname).toBe('/app');
     expect(page.url()).not.toContain('token=');
+    await page.getByRole('button', { name: '创建一个世界' }).first().waitFor();
     await page.getByText('版本 0.3.174').waitFor();
     await page.getByText('已连接本地服务').waitFor();
     expect(errors).toEqual([]);

@@ -1,0 +1,116 @@
+// The open world on a world of 20 000 entries and 40 000 relations: the whole workspace snapshot,
+// the partial reload after one entry changed (what the interface fetches on each change event) and
+// the overview, in the core and over HTTP.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "core/store/entry_repository.h"
+#include "core/worlds/dashboard.h"
+#include "core/worlds/workspace_snapshot.h"
+#include "support/bench_server.h"
+#include "support/large_world.h"
+
+namespace {
+
+using lk::Json;
+namespace store = lk::store;
+namespace worlds = lk::worlds;
+
+const lk::bench::LargeWorld& bigWorld() {
+  static const lk::bench::LargeWorld w = lk::bench::makeLargeWorld();
+  return w;
+}
+
+const std::string& worldId() { return bigWorld().world["id"].get_ref<const std::string&>(); }
+
+std::filesystem::path scratch(const std::string& name) {
+  static const auto root = [] {
+    auto p = std::filesystem::temp_directory_path() / ("lorekeep-worlds-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  auto dir = root / name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void loadInto(store::Database& db) {
+  const auto& w = bigWorld();
+  db.transaction([&] {
+    db.table("worlds").put(w.world);
+    for (const auto& m : w.modules) db.table("modules").put(m);
+    auto entries = db.table("entries");
+    for (const auto& e : w.entries) entries.put(e);
+    auto relations = db.table("relations");
+    for (const auto& r : w.relations) relations.put(r);
+  });
+}
+
+lk::bench::BenchServer& server() {
+  static lk::bench::BenchServer* s = [] {
+    auto* made = new lk::bench::BenchServer(scratch("http"));
+    loadInto(*made->app().store.database());
+    return made;
+  }();
+  return *s;
+}
+
+store::Store& core() { return server().app().store; }
+
+std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state) {
+  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
+  if (!res || res->status != 200) state.SkipWithError("request failed");
+  return res ? res->body : std::string();
+}
+
+// Rewrites one entry, as an editor's save does, outside the timed part.
+std::string touchOne(int n) {
+  const std::string id = bigWorld().entries[static_cast<std::size_t>(n * 7919) % bigWorld().entries.size()]["id"];
+  store::EntryRepository(core()).update(id, {{"title", "改名" + std::to_string(n)}});
+  return id;
+}
+
+void BM_LoadWorkspace(benchmark::State& state) {
+  const bool http = state.range(0) == 1;
+  auto client = http ? server().client() : nullptr;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string body = http ? post(*client, "workspace.loadWorld", {{"worldId", worldId()}}, state)
+                                  : worlds::loadWorkspaceText(core(), worldId());
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_LoadWorkspace)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefreshAfterOneEntry(benchmark::State& state) {
+  const bool http = state.range(0) == 1;
+  auto client = http ? server().client() : nullptr;
+  std::size_t bytes = 0;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string id = touchOne(n++);
+    const Json changes = Json::array({{{"kind", "entry"}, {"entityId", id}}});
+    state.ResumeTiming();
+    const std::string body =
+        http ? post(*client, "workspace.refresh", {{"worldId", worldId()}, {"changes", changes}}, state)
+             : worlds::refreshWorkspace(core(), worldId(), worlds::workspaceChangesFromJson(changes)).dump();
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["KB"] = static_cast<double>(bytes) / 1e3;
+}
+BENCHMARK(BM_RefreshAfterOneEntry)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DashboardView(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(worlds::dashboardView(core(), worldId()));
+}
+BENCHMARK(BM_DashboardView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
