@@ -177,6 +177,13 @@ describe('workspace store', () => {
     expect(store.getState().entries).toHaveLength(3);
   });
 
+  it('keeps the open world when it is opened again', async () => {
+    await store.loadWorld('w1');
+    expect(core.loads).toEqual(['w1']);
+    await store.loadWorld('w2');
+    expect(core.loads).toEqual(['w1', 'w2']);
+  });
+
   it('discards a load of a world that was left before it answered', async () => {
     let answer: (s: WorkspaceSnapshot) => void = () => undefined;
     core.nextLoad = new Promise((resolve) => (answer = resolve));

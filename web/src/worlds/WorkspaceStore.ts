@@ -71,10 +71,13 @@ export class WorkspaceStore {
     };
   };
 
-  /** Opens the world (a new one replaces the old; the same one is only refreshed). */
+  /**
+   * Opens the world; a new one replaces the old. The world already open is kept as it is: the store
+   * went on listening while the user was away, so it is as fresh as the change stream.
+   */
   loadWorld(worldId: string): Promise<void> {
     this.listen();
-    if (worldId === this.state.worldId && this.state.world) return this.refresh(worldId);
+    if (worldId === this.state.worldId && (this.state.world || this.state.loading)) return this.queue;
     const generation = ++this.generation;
     this.set({ ...EMPTY, worldId, loading: true, revision: this.state.revision + 1 });
     return this.enqueue(() => this.loadWhole(worldId, generation));
