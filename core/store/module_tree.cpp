@@ -13,8 +13,6 @@ namespace {
 
 using tree::field;
 
-constexpr const char* kLawModuleName = "律法与制度";
-
 Json entryView(const Json& entry, const std::string& nodeId) {
   return Json{{"entryId", field(entry, "id")},
               {"nodeId", nodeId.empty() ? Json() : Json(nodeId)},
@@ -154,13 +152,6 @@ class Assembly {
 };
 
 }  // namespace
-
-bool isModuleVisible(const Json& world, const Json& module) {
-  const bool law = module.value("isSystem", Json()) == true && field(module, "name") == kLawModuleName;
-  if (!law) return true;
-  const auto settings = world.find("featureSettings");
-  return settings != world.end() && settings->is_object() && settings->value("law", Json()) == true;
-}
 
 std::string folderPath(const std::string& folderId, const std::unordered_map<std::string, const Json*>& folders) {
   std::vector<std::string> titles;

@@ -15,10 +15,6 @@ inline constexpr const char* kUncategorizedFolderId = "__uncategorized__";
 inline constexpr const char* kUncategorizedFolderTitle = "未归类";
 inline constexpr const char* kFolderPathSeparator = " / ";
 
-// Whether the module's entries are shown in its world: the system module "律法与制度" only while the
-// world's "law" feature is on; every other module always.
-bool isModuleVisible(const Json& world, const Json& module);
-
 // Titles from the root down to the folder, joined by " / ". The walk up stops at a parent that is not
 // among the folders or that was already seen (circular parent links in imported data).
 std::string folderPath(const std::string& folderId, const std::unordered_map<std::string, const Json*>& folders);

@@ -5,6 +5,7 @@
 #include "core/store/module_tree.h"
 #include "core/store/tree_node_repository.h"
 #include "core/store/world_repository.h"
+#include "core/worlds/module_visibility.h"
 #include "rpc_handlers.gen.h"
 #include "server/handlers/store_handler_support.h"
 
@@ -16,10 +17,8 @@ Json moduleEntryTree_assemble(RpcCall& call) {
   const auto module = store::ModuleRepository(store).getById(call.string("moduleId"));
   if (!module || worldOf(module) != worldId) return nullptr;
   const auto world = store::WorldRepository(store).getWorldById(worldId);
-  std::vector<Json> entries;
-  if (store::isModuleVisible(world.value_or(Json::object()), *module)) {
-    entries = store::EntryRepository(store).listByModule(worldId, module->value("id", ""));
-  }
+  const auto entries = worlds::filterVisibleEntries(
+      world.value_or(Json::object()), {*module}, store::EntryRepository(store).listByModule(worldId, module->value("id", "")));
   return store::assembleModuleTree(*module, store::TreeNodeRepository(store).listByWorld(worldId), entries);
 }
 

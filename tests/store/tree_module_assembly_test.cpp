@@ -1,5 +1,5 @@
 // Assembly of a module tree for display: folder order, main entries, filed entries, the 未归类 group
-// and its order, paths, damaged parent links, and which modules are visible.
+// and its order, paths and damaged parent links.
 #include <gtest/gtest.h>
 
 #include "core/store/module_tree.h"
@@ -135,30 +135,6 @@ TEST(ModuleTreeAssembly, UncategorisedEntriesFollowTheirOwnOrder) {
     SCOPED_TRACE(c.name);
     const Json tree = store::assembleModuleTree(kModule, {}, c.entries);
     EXPECT_EQ(entryIds(tree["uncategorized"]["entries"]), c.want);
-  }
-}
-
-TEST(ModuleTreeAssembly, OnlyTheLawModuleHidesAndOnlyWhileItsFeatureIsOff) {
-  struct Case {
-    std::string name;
-    Json featureSettings;
-    Json module;
-    bool want;
-  };
-  const Json law = module("law", "w", {{"isSystem", true}, {"name", "律法与制度"}});
-  const std::vector<Case> cases = {
-      {"an ordinary module", Json::object(), module("m", "w"), true},
-      {"the law module, feature unset", Json::object(), law, false},
-      {"the law module, feature off", {{"law", false}}, law, false},
-      {"the law module, feature on", {{"law", true}}, law, true},
-      {"a user module with the law module's name", Json::object(),
-       module("m", "w", {{"isSystem", false}, {"name", "律法与制度"}}), true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Json w = world("w");
-    w["featureSettings"] = c.featureSettings;
-    EXPECT_EQ(store::isModuleVisible(w, c.module), c.want);
   }
 }
 
