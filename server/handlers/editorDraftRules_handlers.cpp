@@ -1,0 +1,15 @@
+// Handlers of the "editorDraftRules" service: the editors' dirty tests, answered by the core.
+#include "core/store/editor_draft_dirty.h"
+#include "rpc_handlers.gen.h"
+#include "server/handlers/store_handler_support.h"
+
+namespace lk::server::handlers {
+
+Json editorDraftRules_isEntryDraftDirty(RpcCall& call) {
+  return store::isEntryDraftDirty(call.json("storedEntry"), call.json("storedOutgoing"), call.json("draft"),
+                                  call.json("draftOutgoing"));
+}
+
+Json editorDraftRules_isNewModuleDraftDirty(RpcCall& call) { return store::isNewModuleDraftDirty(call.json("draft")); }
+
+}  // namespace lk::server::handlers
