@@ -27,13 +27,20 @@ const lk::bench::LargeWorld& bigWorld() {
   return w;
 }
 
+// A temporary folder removed at exit; it is made before, and so outlives, the stores that use it.
+struct ScratchRoot {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("lorekeep-store-bench-" + std::to_string(std::random_device{}()));
+  ScratchRoot() { std::filesystem::create_directories(path); }
+  ~ScratchRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 std::filesystem::path scratch(const std::string& name) {
-  static const auto root = [] {
-    auto p = std::filesystem::temp_directory_path() / ("lorekeep-store-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  auto dir = root / name;
+  static const ScratchRoot root;
+  auto dir = root.path / name;
   std::filesystem::create_directories(dir);
   return dir;
 }
