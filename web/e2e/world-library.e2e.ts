@@ -65,7 +65,7 @@ describe('world library', () => {
     await page.getByRole('button', { name: '保存第一位角色' }).click();
     await page.getByText('已保存：林雾').waitFor();
 
-    await page.getByRole('link', { name: '← 世界库' }).click();
+    await page.getByRole('link', { name: '我的世界', exact: true }).first().click();
     const card = page.locator(`[data-world-id="${worldId}"]`);
     await card.getByText('林雾之境').waitFor();
     await card.getByText('上次停在：第一位角色').waitFor();
@@ -142,7 +142,7 @@ describe('world library', () => {
     await page.locator('.lk-world-row').first().waitFor();
     expect(await page.locator('.lk-world-card').count()).toBe(0);
 
-    await page.getByPlaceholder('搜索世界名称、题材、简介或标签').fill('远处');
+    await page.getByPlaceholder('搜索世界、题材或标签').fill('远处');
     await page.getByRole('link', { name: '远处的改动' }).waitFor();
     expect(await page.locator('.lk-world-row').count()).toBe(1);
     page.once('dialog', (d) => {

@@ -8,6 +8,7 @@ import { connectEventStream } from './api/eventStream';
 import { startDesktopRuntime } from './shell/desktopRuntime';
 import { createAppRouter } from './shell/routes';
 import './shell/theme.css';
+import './shell/shell.css';
 import { ThemeProvider } from './shell/ThemeProvider';
 import { themeService } from './shell/themeService';
 import './worlds/worlds.css';

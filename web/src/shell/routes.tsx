@@ -1,37 +1,108 @@
-// The route table of the interface.
-import { createBrowserRouter, Navigate, Outlet } from 'react-router';
-import { FirstRoleGuide } from '../worlds/FirstRoleGuide';
-import { useVisitRecorder } from '../worlds/useVisitRecorder';
-import { WorkspaceFrame } from '../worlds/WorkspaceFrame';
-import { WorldDashboard } from '../worlds/WorldDashboard';
-import { WorldLibraryPage } from '../worlds/WorldLibraryPage';
+// The route table: every page with its document title, each loaded on first use.
+import type { ComponentType } from 'react';
+import { createBrowserRouter, Navigate, type RouteObject } from 'react-router';
 import { ComingSoonPage } from './ComingSoonPage';
+import { ContentArticle } from './content/ContentArticle';
+import type { ContentPageId } from './content/contentPages';
 import { NotFoundPage } from './NotFoundPage';
+import { RootLayout } from './RootLayout';
 
-/** Every completed navigation passes here, so the resume position follows the user. */
-function Root() {
-  useVisitRecorder();
-  return <Outlet />;
+const lazyPage = (load: () => Promise<ComponentType>): Pick<RouteObject, 'lazy'> => ({
+  lazy: async () => ({ Component: await load() }),
+});
+
+const content = (pageId: ContentPageId) => () => <ContentArticle pageId={pageId} />;
+const coming = (name: string) => () => <ComingSoonPage name={name} />;
+
+function page(path: string, title: string | undefined, Component: ComponentType): RouteObject {
+  return { path, handle: { title }, Component };
 }
 
-export function createAppRouter() {
-  return createBrowserRouter([
+function workspaceChildren(): RouteObject[] {
+  return [
+    { index: true, ...lazyPage(async () => (await import('../worlds/WorldDashboard')).WorldDashboard) },
+    page('guide', '全局指南｜世界观资料管理入门｜砚屿', content('onboarding')),
     {
-      element: <Root />,
-      children: [
-        { path: '/', element: <Navigate to="/app" replace /> },
-        { path: '/app', element: <WorldLibraryPage /> },
-        {
-          path: '/world/:worldId',
-          element: <WorkspaceFrame />,
-          children: [
-            { index: true, element: <WorldDashboard /> },
-            { path: 'first-role', element: <FirstRoleGuide /> },
-            { path: '*', element: <ComingSoonPage name="世界工作区" /> },
-          ],
-        },
-        { path: '*', element: <NotFoundPage /> },
-      ],
+      path: 'first-role',
+      handle: { title: '第一次使用：创建第一位角色｜砚屿墨川' },
+      ...lazyPage(async () => (await import('../worlds/FirstRoleGuide')).FirstRoleGuide),
     },
-  ]);
+    page('modules', undefined, coming('分类与模板')),
+    page('entries', undefined, coming('设定资料')),
+    page('statistics', '世界观统计｜世界观数据可视化｜砚屿', coming('世界统计')),
+    page('tags', '标签索引｜世界观关键词与资料检索｜砚屿', coming('标签')),
+    page('collections', '设定包｜世界观条目分组管理｜砚屿', coming('资料分组')),
+    page('materials', '设定整理台｜创作资料提取与整理｜砚屿', coming('资料整理台')),
+    page('annotations', '创作批注｜世界观设定批注与追踪｜砚屿', coming('创作批注')),
+    page('settings', '功能与数据｜本地备份、导出与工具设置｜砚屿', coming('功能与数据')),
+    page('calendar', undefined, coming('历法')),
+    page('timeline', undefined, coming('时间线')),
+    page('relations', '关系图谱｜人物、势力与条目关系可视化｜砚屿', coming('人物与设定关系')),
+    page('map', '世界地图索引｜地点与地图资料管理｜砚屿', coming('世界地图')),
+    page('lab', '实验室｜墨川高级与试验功能｜砚屿', content('lab')),
+    page('wiki', '百科词条｜世界观资料识别与词条整理｜砚屿', coming('百科词条')),
+    page('consistency', '设定一致性检查｜世界观资料冲突排查｜砚屿', coming('设定检查')),
+    page('ecology', '角色生态沙盒｜世界观人物事件模拟｜砚屿', coming('角色生态沙盒')),
+    page('outcomes', '世界成果｜导出、写作上下文与受控分享｜砚屿', coming('世界成果')),
+    page('writing', '设定辅助写作｜基于世界观资料的写作工具｜砚屿', coming('写作辅助')),
+  ];
+}
+
+export const routeTable: RouteObject[] = [
+  {
+    Component: RootLayout,
+    children: [
+      { path: '/', element: <Navigate to="/app" replace /> },
+      page('/legal/user-agreement', '用户协议｜砚屿', content('legal-user')),
+      page('/legal/privacy', '数据与隐私说明｜砚屿', content('legal-privacy')),
+      page('/legal/cloud-backup', '加密云备份服务协议｜砚屿', content('legal-cloud-backup')),
+      page('/credits', '鸣谢与共创者｜砚屿世界观创作工具', content('credits')),
+      page('/cooperation', '创作者社群合作｜砚屿世界观与TRPG工具', content('cooperation')),
+      page('/guide', '砚屿指南｜世界观设定、TRPG跑团与本地优先创作说明', content('guide')),
+      page('/guide/worldbuilding-tool', '什么是世界观设定工具｜砚屿指南', content('guide-worldbuilding-tool')),
+      page('/guide/trpg-notes', 'TRPG跑团资料如何整理｜砚屿指南', content('guide-trpg-notes')),
+      page('/guide/local-first', '为什么砚屿采用本地优先存储｜砚屿指南', content('guide-local-first')),
+      {
+        path: '/app',
+        ...lazyPage(async () => (await import('./library/LibraryShell')).LibraryShell),
+        children: [
+          {
+            index: true,
+            handle: { title: '我的世界｜本地世界观创作与管理｜砚屿' },
+            ...lazyPage(async () => (await import('../worlds/WorldLibraryPage')).WorldLibraryPage),
+          },
+          { path: 'inspiration', element: <Navigate to="/app" replace /> },
+          page('share', '分享与共创｜世界观展示与安全协作说明｜砚屿', coming('分享与共创')),
+          page('customization', '工作流定制｜砚屿基础设施定制评估', content('customization')),
+          page('backups', '多设备与备份｜轻量转移与加密云备份｜砚屿', coming('多设备与备份')),
+          page('changelog', '更新日志｜砚屿墨川版本记录', coming('更新日志')),
+        ],
+      },
+      {
+        path: '/world/:worldId/map/:mapId/edit',
+        handle: { title: '编辑世界地图｜地点与地图资料管理｜砚屿' },
+        Component: coming('编辑世界地图'),
+      },
+      {
+        path: '/world/:worldId/entries/:entryId',
+        ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
+        children: [{ index: true, Component: coming('条目编辑') }],
+      },
+      {
+        path: '/world/:worldId/modules/:moduleId/schema',
+        ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
+        children: [{ index: true, Component: coming('分类结构编辑') }],
+      },
+      {
+        path: '/world/:worldId',
+        ...lazyPage(async () => (await import('./workspace/WorkspaceShell')).WorkspaceShell),
+        children: workspaceChildren(),
+      },
+      { path: '*', Component: NotFoundPage },
+    ],
+  },
+];
+
+export function createAppRouter() {
+  return createBrowserRouter(routeTable);
 }

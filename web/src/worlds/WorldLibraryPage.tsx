@@ -1,10 +1,11 @@
 // The start page "/app": the user's worlds as cards or compact rows, search, recent worlds, the
 // create dialog, templates and the sample world ("/app?example=1" opens it at once).
-import { App, Button, Empty, Input, Segmented, Spin } from 'antd';
-import { useCallback, useEffect, useState } from 'react';
+import { App, Button, Empty, Segmented, Spin } from 'antd';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { RpcError, worldLibrary } from '../api';
 import { DialogService } from '../store/dialogService';
+import { libraryShellStore, useLibraryShell } from '../shell/library/libraryShellStore';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../shell/viewPreference';
 import { CreateWorldDialog } from './CreateWorldDialog';
 import { LibraryHeader } from './LibraryHeader';
@@ -22,7 +23,9 @@ export function WorldLibraryPage() {
   const openExample = params.get('example') === '1';
   const [view, setView] = useState<LibraryView>();
   const [unauthorized, setUnauthorized] = useState(false);
-  const [search, setSearch] = useState('');
+  // The search box and the create button live in the library shell's top bar.
+  const { search, createRequests } = useLibraryShell();
+  const setSearch = libraryShellStore.setSearch;
   const [mode, setMode] = useState<Mode>(() => readViewPreference<Mode>(VIEW_PAGE, null, 'card', VIEW_MODES));
   const [creating, setCreating] = useState(false);
   const [deletingId, setDeletingId] = useState<string>();
@@ -50,6 +53,13 @@ export function WorldLibraryPage() {
       setOpeningSample(false);
     }
   }, [message, navigate, openExample]);
+
+  const seenCreateRequests = useRef(createRequests);
+  useEffect(() => {
+    if (createRequests === seenCreateRequests.current) return;
+    seenCreateRequests.current = createRequests;
+    setCreating(true);
+  }, [createRequests]);
 
   useEffect(() => {
     if (openExample) void openSample();
@@ -105,15 +115,6 @@ export function WorldLibraryPage() {
         <Button size="large" loading={openingSample} onClick={() => void openSample()}>
           打开示例世界
         </Button>
-        <span className="lk-world-row-spacer" />
-        <Input.Search
-          className="lk-library-search"
-          allowClear={false}
-          placeholder="搜索世界名称、题材、简介或标签"
-          value={search}
-          onChange={(e) => setSearch(e.target.value)}
-        />
-        {search !== '' && <Button onClick={() => setSearch('')}>清空搜索</Button>}
       </section>
 
       {!view && (

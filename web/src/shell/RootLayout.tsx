@@ -1,0 +1,46 @@
+// The root of the interface: the language root the translator keeps in the current language, the
+// page metadata after every navigation, and the visit history.
+import { useEffect } from 'react';
+import { Outlet, useLocation, useMatches } from 'react-router';
+import { app } from '../api';
+import { useVisitRecorder } from '../worlds/useVisitRecorder';
+import { languageService } from './language/languageService';
+import { RootTranslator } from './language/rootTranslator';
+import { applyPageMetadata, metadataFor } from './pageMetadata';
+
+export interface RouteHandle {
+  title?: string;
+}
+
+let siteOrigin = 'https://lorekeep.app';
+void app
+  .siteOrigin()
+  .then((origin) => (siteOrigin = origin))
+  .catch(() => undefined);
+
+let translator: RootTranslator | undefined;
+
+export function RootLayout() {
+  useVisitRecorder();
+  const location = useLocation();
+  const matches = useMatches();
+  const title = [...matches].reverse().find((m) => (m.handle as RouteHandle | undefined)?.title)?.handle as RouteHandle | undefined;
+
+  useEffect(() => {
+    applyPageMetadata(metadataFor(location.pathname, siteOrigin, title?.title));
+  }, [location.pathname, title?.title]);
+
+  useEffect(() => {
+    // One translator for the whole page: the widget pack's popups live outside the React root.
+    if (!translator) {
+      translator = new RootTranslator(document.body, languageService);
+      translator.start();
+    }
+  }, []);
+
+  return (
+    <div lk-i18n-root="" className="lk-app-root">
+      <Outlet />
+    </div>
+  );
+}
