@@ -1,6 +1,7 @@
 // Record and value types shared by the typed client; each subsystem adds its own.
 export type * from '../store/records';
 export type * from '../worlds/types';
+export type * from '../worlds/modules/types';
 export type * from '../shell/workspace/searchTypes';
 
 /** A change announced on the event stream after a successful write. */
