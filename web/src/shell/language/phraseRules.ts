@@ -61,5 +61,23 @@ export const phraseRules: readonly PhraseRule[] = [
 function extraPhraseRules(): PhraseRule[] {
   return [
     rule('^版本\\s*(\\S+)$', 'Version $1'),
+    rule('^(\\d+)\\s*项设定\\s*·\\s*(\\d+)\\s*条关系$', '$1 entries · $2 relations'),
+    rule('^(\\d+)\\s*项设定使用了这个标签$', 'Used by $1 entries'),
+    rule('^(\\d+)\\s*项设定$', '$1 entries'),
+    rule('^(\\d+)\\s*条关系$', '$1 relations'),
+    rule('^(\\d+)\\s*项$', '$1 items'),
+    rule('^(\\d+)\\s*个默认分类$', '$1 default categories'),
+    rule('^最近可继续编辑\\s*(\\d+)\\s*条$', '$1 recent entries to continue'),
+    rule('^(\\d+)\\s*分钟前$', '$1 minutes ago'),
+    rule('^(\\d+)\\s*小时前$', '$1 hours ago'),
+    rule('^(\\d+)\\s*天前$', '$1 days ago'),
+    rule('^上次停在：\\s*(.+)$', 'Last stopped at: $1'),
+    rule('^已保存：\\s*(.+)$', 'Saved: $1'),
+    rule('^我的世界\\s*·\\s*(\\d+)\\s*个$', 'My Worlds · $1'),
+    rule('^找到\\s*(\\d+)\\s*个相关结果$', '$1 results found'),
+    rule('^设定\\s*(\\d+)\\s*·\\s*分类\\s*(\\d+)\\s*·\\s*标签\\s*(\\d+)$', 'Entries $1 · Categories $2 · Tags $3'),
+    rule('^更多分类\\s*·\\s*(\\d+)\\s*个可选分类$', 'More categories · $1 available'),
+    rule('^无法连接本地服务：(.+)$', 'Cannot reach the local service: $1'),
+    rule('^本地服务返回了无法识别的内容（(\\d+)）$', 'The local service sent an unreadable answer ($1)'),
   ];
 }

@@ -26,6 +26,11 @@ describe('translateText', () => {
     expect(translateText(text, 'en-US', dict, phraseRules)).toBe(want);
   });
 
+  it('shows a captured label that is itself interface text in English', () => {
+    expect(translateText('上次停在：世界库', 'en-US', dict, phraseRules)).toBe('Last stopped at: World Library');
+    expect(translateText('上次停在：林雾的家', 'en-US', dict, phraseRules)).toBe('Last stopped at: 林雾的家');
+  });
+
   it('leaves every text alone in Chinese', () => {
     expect(translateText('世界库', 'zh-CN', dict, phraseRules)).toBe('世界库');
   });

@@ -24,7 +24,15 @@ function englishBody(trimmed: string, dictionary: ReadonlyMap<string, string>, r
   const direct = dictionary.get(trimmed);
   if (direct !== undefined) return direct;
   for (const r of rules) {
-    if (r.pattern.test(trimmed)) return trimmed.replace(r.pattern, r.replacement);
+    // A captured label that is itself interface text ("上次停在：第一位角色") is shown in English too.
+    if (r.pattern.test(trimmed)) {
+      return trimmed.replace(r.pattern, (...match: unknown[]) =>
+        r.replacement.replace(/\$(\d)/g, (_, n: string) => {
+          const group = String(match[Number(n)] ?? '');
+          return dictionary.get(group.trim()) ?? group;
+        }),
+      );
+    }
   }
   return trimmed;
 }
