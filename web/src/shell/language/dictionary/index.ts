@@ -2,6 +2,7 @@
 import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
 import { longTexts } from './longTexts';
+import { moduleTexts } from './moduleTexts';
 import { shellTexts } from './shellTexts';
 
 function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
@@ -12,4 +13,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, shellTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, shellTexts, moduleTexts, longTexts, guideTexts);

@@ -1,0 +1,2 @@
+// English for the module list and the module editor.
+export const moduleTexts: Record<string, string> = {};
