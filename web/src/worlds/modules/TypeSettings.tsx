@@ -1,0 +1,102 @@
+// The settings that only some field types have: the timeline settings of date fields and the
+// reference scope and mode of entry-reference fields.
+import { Checkbox, Radio, Select, Switch } from 'antd';
+import type { FieldPatch } from './fieldPatches';
+import type { ModuleRef, ModuleSchemaCatalogue } from './types';
+
+interface DateProps {
+  catalogue: ModuleSchemaCatalogue;
+  timeline?: boolean;
+  calendarRole?: string;
+  timelineDisplay?: string;
+  precisions: string[];
+  onPatch: (patch: FieldPatch) => void;
+  onTogglePrecision: (precision: string, on: boolean) => void;
+}
+
+export function DateSettings({ catalogue, timeline, calendarRole, timelineDisplay, precisions, onPatch, onTogglePrecision }: DateProps) {
+  return (
+    <div className="lk-type-settings">
+      <label className="lk-setting">
+        <span>时间线</span>
+        <Switch
+          checked={timeline !== false}
+          checkedChildren="写入"
+          unCheckedChildren="不写入"
+          onChange={(on) => onPatch({ timeline: on })}
+        />
+      </label>
+      <label className="lk-setting">
+        <span>时间角色</span>
+        <Select
+          className="lk-setting-select"
+          value={calendarRole || 'custom'}
+          options={catalogue.calendarRoles}
+          onChange={(value) => onPatch({ calendarRole: value })}
+        />
+      </label>
+      <label className="lk-setting">
+        <span>时间线显示</span>
+        <Select
+          className="lk-setting-select"
+          value={timelineDisplay ?? ''}
+          options={catalogue.timelineDisplays}
+          onChange={(value) => onPatch({ timelineDisplay: value })}
+        />
+      </label>
+      <div className="lk-setting">
+        <span>允许的精度</span>
+        <div className="lk-precisions">
+          {catalogue.precisions.map((p) => (
+            <Checkbox key={p.value} checked={precisions.includes(p.value)} onChange={(e) => onTogglePrecision(p.value, e.target.checked)}>
+              {p.label}
+            </Checkbox>
+          ))}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+interface ReferenceProps {
+  catalogue: ModuleSchemaCatalogue;
+  worldModules: ModuleRef[];
+  allowedModuleIds?: string[];
+  referenceMode?: string;
+  onPatch: (patch: FieldPatch) => void;
+}
+
+export function ReferenceSettings({ catalogue, worldModules, allowedModuleIds = [], referenceMode, onPatch }: ReferenceProps) {
+  const known = new Set(worldModules.map((m) => m.id));
+  const options = [
+    ...worldModules.map((m) => ({ value: m.id, label: m.name })),
+    ...allowedModuleIds.filter((id) => !known.has(id)).map((id) => ({ value: id, label: '已删除模块' })),
+  ];
+  return (
+    <div className="lk-type-settings">
+      <label className="lk-setting lk-setting-wide">
+        <span>可引用的分类</span>
+        <Select
+          mode="multiple"
+          className="lk-setting-select"
+          value={allowedModuleIds}
+          options={options}
+          placeholder="不限制"
+          onChange={(ids: string[]) => onPatch({ allowedModuleIds: ids })}
+        />
+      </label>
+      {allowedModuleIds.length === 0 && <p className="lk-muted">未限制，当前世界中的所有条目都可以被选择。</p>}
+      <Radio.Group
+        className="lk-reference-modes"
+        value={referenceMode === 'multiple' ? 'multiple' : 'single'}
+        onChange={(e) => onPatch({ referenceMode: e.target.value as string })}
+      >
+        {catalogue.referenceModes.map((m) => (
+          <Radio key={m.value} value={m.value}>
+            {m.label}
+          </Radio>
+        ))}
+      </Radio.Group>
+    </div>
+  );
+}
