@@ -53,6 +53,8 @@ void Database::upgrade() {
   }
   transaction([&] {
     applyMigrations(*db_, foundVersion_, kSchemaVersion, clock_.now);
+    // Every open, not only a version step: a file already at the current version may predate the table.
+    createDeviceTables(*db_);
     repairEntrySearch(*this);
   });
   if (foundVersion_ > 0 && foundVersion_ < kSchemaVersion) {

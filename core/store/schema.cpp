@@ -255,6 +255,12 @@ int migrateFactionReferences(sql::Connection& db, const std::function<std::strin
   return changed;
 }
 
+void createDeviceTables(sql::Connection& db) {
+  db.exec(
+      "CREATE TABLE IF NOT EXISTS devicePreferences (key TEXT PRIMARY KEY NOT NULL, worldId TEXT, value TEXT);\n"
+      "CREATE INDEX IF NOT EXISTS devicePreferences__worldId ON devicePreferences (worldId);");
+}
+
 void applyMigrations(sql::Connection& db, int from, int to, const std::function<std::string()>& now) {
   for (int version = from + 1; version <= to; ++version) {
     for (const auto& t : tableSchemas()) {

@@ -11,6 +11,9 @@
 //   triggers keep in step with doc.
 // - `entries__search(id, worldId, updatedAt, text)` holds the lower-cased search text; the program
 //   rebuilds missing or outdated rows when it opens the file.
+// - `devicePreferences(key, worldId, value)` holds what this device keeps beside the worlds (a world's
+//   relation type catalogue, say). It is none of the record tables: world packages never carry it, and
+//   the program creates it when it opens the file, whatever the schema version.
 #pragma once
 
 #include <functional>
@@ -55,6 +58,14 @@ const TableSchema* findTableSchema(std::string_view name);
 
 // Lower-cased search text of entries, kept by the entry table layer (it needs Unicode lower-casing).
 inline constexpr const char* kEntrySearchTable = "entries__search";
+
+// This device's own preferences, keyed by text: `devicePreferences(key TEXT PRIMARY KEY, worldId TEXT,
+// value TEXT)`, indexed by worldId so that a world's rows go with it. Not a record table.
+inline constexpr const char* kDevicePreferencesTable = "devicePreferences";
+
+// Creates the device tables when they are missing, inside the caller's transaction. They stand outside
+// the versioned migrations: the schema version counts only the record tables that packages carry.
+void createDeviceTables(sql::Connection& db);
 
 // Applies the migrations after `from` up to `to` on an open connection, inside the caller's
 // transaction. Migration 6 rewrites faction references and stamps changed modules with now().

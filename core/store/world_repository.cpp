@@ -98,6 +98,11 @@ void WorldRepository::deleteWorld(const std::string& id) {
       for (const auto& t : tableSchemas()) {
         if (t.name != "worlds") db.table(t.name).removeWhere({{"worldId", id}});
       }
+      // What this device kept for the world (its relation type catalogue) is of no use without it.
+      db.connection()
+          .prepare(std::string("DELETE FROM ") + kDevicePreferencesTable + " WHERE worldId = ?1")
+          .bind(1, id)
+          .run();
     });
   });
 }

@@ -26,7 +26,8 @@ class WorldRepository {
   void updateWorldVisit(const std::string& id, const std::string& route, const std::string& at);
   // Replaces `featureSettings`, stamps `updatedAt` and returns the world; NOT_FOUND "World {id} not found.".
   Json updateWorldFeatureSettings(const std::string& id, const Json& settings);
-  // Deletes the world and every record of every table that carries its `worldId`, in one transaction.
+  // Deletes the world, every record of every table that carries its `worldId`, and the device
+  // preferences kept for it, in one transaction.
   void deleteWorld(const std::string& id);
   // False also when there is no database or the read fails.
   bool exists(const std::string& id);

@@ -1,6 +1,8 @@
 // The database layout: tables and indexes at version 14, verbatim documents, add versus put, lookups,
-// atomic transactions and the upgrade of older databases.
+// atomic transactions, the upgrade of older databases, and the device preference table beside them.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/common/core_error.h"
 #include "core/store/schema.h"
@@ -225,6 +227,53 @@ TEST(SchemaUpgrade, EntriesWrittenOutsideTheProgramAreFoundBySearch) {
   auto db = Database::adopt(oldDatabase(14, {{"entries", entry("entry_1", "w", "m", {{"title", "Ärger im Hafen"}})}}));
   store::Store s(std::move(db));
   EXPECT_EQ(s.database()->connection().queryInteger("SELECT count(*) FROM entries__search"), 1);
+}
+
+TEST(SchemaUpgrade, EveryOpenedDatabaseHasTheDevicePreferencesTableOutsideTheRecordTables) {
+  const auto withoutTable = [](int version) {
+    auto c = oldDatabase(version, {});
+    // A file written before the table existed, at whatever version it had.
+    EXPECT_EQ(c->queryInteger("SELECT count(*) FROM sqlite_master WHERE name = 'devicePreferences'"), 0);
+    return Database::adopt(std::move(c));
+  };
+  struct Case {
+    std::string name;
+    std::function<std::unique_ptr<Database>()> open;
+  };
+  const std::vector<Case> cases = {
+      {"a new database", [] { return Database::openMemory(); }},
+      {"upgraded from version 0", [&] { return withoutTable(0); }},
+      {"upgraded from version 5", [&] { return withoutTable(5); }},
+      {"already at the current version", [&] { return withoutTable(14); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = c.open();
+    auto& conn = db->connection();
+    EXPECT_EQ(conn.queryInteger("PRAGMA user_version"), 14);
+    EXPECT_EQ(conn.queryInteger("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'devicePreferences'"), 1);
+    EXPECT_EQ(conn.queryInteger("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                "'devicePreferences__worldId' AND sql LIKE '%(worldId)%'"),
+              1);
+    EXPECT_EQ(conn.queryInteger("SELECT count(*) FROM pragma_table_info('devicePreferences') WHERE "
+                                "(name = 'key' AND pk = 1) OR name IN ('worldId', 'value')"),
+              3);
+    // One row per key.
+    conn.exec("INSERT INTO devicePreferences (key, worldId, value) VALUES ('k', 'w', 'a')");
+    EXPECT_THROW(conn.exec("INSERT INTO devicePreferences (key, worldId, value) VALUES ('k', 'w', 'b')"), sql::Error);
+  }
+  EXPECT_EQ(store::findTableSchema(store::kDevicePreferencesTable), nullptr);
+  EXPECT_EQ(store::tableSchemas().size(), 22u);
+}
+
+TEST(SchemaUpgrade, ReopeningKeepsTheDevicePreferences) {
+  TempDir dir;
+  const auto file = dir.path() / store::kDatabaseFileName;
+  Database::open(file)->connection().exec(
+      "INSERT INTO devicePreferences (key, worldId, value) VALUES ('k', 'w', '[1]')");
+  auto again = Database::open(file);
+  EXPECT_EQ(again->foundVersion(), 14);
+  EXPECT_EQ(again->connection().queryInteger("SELECT count(*) FROM devicePreferences WHERE value = '[1]'"), 1);
 }
 
 }  // namespace

@@ -88,5 +88,30 @@ TEST_F(WorldRepositoryTest, DeletingAWorldEmptiesEveryTableOfItAndTouchesNoOther
   }
 }
 
+TEST_F(WorldRepositoryTest, DeletingAWorldRemovesOnlyItsDevicePreferences) {
+  for (const auto& id : {"world_gone", "world_kept"}) worlds.createWorld(world(id));
+  struct Row {
+    const char* key;
+    const char* worldId;  // null: a preference of no world
+  };
+  const Row rowsToAdd[] = {{"a:world_gone", "world_gone"}, {"b:world_gone", "world_gone"},
+                           {"a:world_kept", "world_kept"}, {"device", nullptr}};
+  for (const auto& r : rowsToAdd) {
+    auto s = db().connection().prepare("INSERT INTO devicePreferences (key, worldId, value) VALUES (?1, ?2, '[]')");
+    s.bind(1, r.key);
+    if (r.worldId) {
+      s.bind(2, r.worldId);
+    } else {
+      s.bindNull(2);
+    }
+    s.run();
+  }
+  worlds.deleteWorld("world_gone");
+  std::vector<std::string> left;
+  auto s = db().connection().prepare("SELECT key FROM devicePreferences ORDER BY key");
+  while (s.step()) left.emplace_back(s.text(0));
+  EXPECT_EQ(left, (std::vector<std::string>{"a:world_kept", "device"}));
+}
+
 }  // namespace
 }  // namespace lk::testing
