@@ -6,8 +6,12 @@
 
 namespace lk::app {
 
+struct DataFolderCheck {
+  std::string error;    // the folder cannot be created or is not a folder: the program cannot start
+  std::string warning;  // the folder exists but cannot be written: the program starts without a database
+};
+
 // Creates the folder (and parents) when missing and checks that files can be written in it.
-// Returns "" on success, otherwise why not.
-std::string prepareDataFolder(const std::filesystem::path& dir);
+DataFolderCheck prepareDataFolder(const std::filesystem::path& dir);
 
 }  // namespace lk::app

@@ -14,11 +14,13 @@ LoopbackServer::LoopbackServer(server::ServerConfig config, std::string_view int
 
 std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, std::string_view interfacePack,
                                                     std::string_view who, int& exitCode) {
-  if (const std::string problem = prepareDataFolder(config.dataDir); !problem.empty()) {
-    std::cerr << who << ": " << problem << "\n";
+  const DataFolderCheck folder = prepareDataFolder(config.dataDir);
+  if (!folder.error.empty()) {
+    std::cerr << who << ": " << folder.error << "\n";
     exitCode = kExitDataFolder;
     return nullptr;
   }
+  if (!folder.warning.empty()) std::cerr << who << ": " << folder.warning << "\n";
   config.token = crypto::randomHex(24);
   const int port = config.port;
   auto server = std::make_unique<LoopbackServer>(std::move(config), interfacePack);

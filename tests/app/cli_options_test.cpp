@@ -56,12 +56,23 @@ TEST(CliOptions, FlagsAndCommands) {
 TEST(DataFolder, CreatedOnFirstStartAndRefusedWhenUnusable) {
   const fs::path root = fs::temp_directory_path() / ("lk-data-" + std::to_string(::getpid()));
   fs::remove_all(root);
-  EXPECT_EQ(prepareDataFolder(root / "a" / "b"), "");
+  const auto made = prepareDataFolder(root / "a" / "b");
+  EXPECT_EQ(made.error, "");
+  EXPECT_EQ(made.warning, "");
   EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
 
   std::ofstream(root / "file") << "x";
-  EXPECT_NE(prepareDataFolder(root / "file"), "");
-  EXPECT_NE(prepareDataFolder(root / "file" / "below"), "");
+  EXPECT_NE(prepareDataFolder(root / "file").error, "");
+  EXPECT_NE(prepareDataFolder(root / "file" / "below").error, "");
+
+  // A folder that exists but cannot be written is no reason to refuse to start (root ignores modes).
+  fs::create_directories(root / "readonly");
+  fs::permissions(root / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool enforced = !std::ofstream(root / "readonly" / "x");
+  const auto readOnly = prepareDataFolder(root / "readonly");
+  EXPECT_EQ(readOnly.error, "");
+  if (enforced) EXPECT_NE(readOnly.warning, "");
+  fs::permissions(root / "readonly", fs::perms::owner_all);
   fs::remove_all(root);
 }
 
