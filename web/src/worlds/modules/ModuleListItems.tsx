@@ -1,5 +1,5 @@
 // One module in the module list, as a card or as a compact row, with its group input and actions.
-import { App, Button, Input, Tag, Tooltip } from 'antd';
+import { Button, Input, Tag, Tooltip } from 'antd';
 import { useState } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { DialogService } from '../../store/dialogService';
@@ -7,6 +7,7 @@ import { newEntryRoute } from '../createEntryFlow';
 import type { ModuleSummary } from '../types';
 import { errorTextOf } from './moduleErrors';
 import { deleteModule, moveModule, regroupModule } from './moduleListActions';
+import { useNotices } from './notices';
 import { moduleSchemaRoute } from './routes';
 
 export interface ItemProps {
@@ -17,7 +18,7 @@ export interface ItemProps {
 }
 
 function useAction() {
-  const { notification } = App.useApp();
+  const notification = useNotices();
   return async (action: () => Promise<void>) => {
     try {
       await action();

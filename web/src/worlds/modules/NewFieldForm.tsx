@@ -1,10 +1,11 @@
 // The new-field form: a partial field definition filled in here, its options and type settings
 // converted by the core, added to the draft with a generated key when the key is left empty.
-import { App, Button, Input, Select, Switch } from 'antd';
+import { Button, Input, Select, Switch } from 'antd';
 import { useEffect, useState } from 'react';
 import { moduleSchema } from '../../api';
 import { typeRule } from './catalogue';
 import { useEditor } from './editorContext';
+import { useNotices } from './notices';
 import type { FieldPatch } from './fieldPatches';
 import { OptionEditor } from './OptionEditor';
 import { DateSettings, ReferenceSettings } from './TypeSettings';
@@ -12,7 +13,7 @@ import type { FieldForm, ModuleDraftEdit } from './types';
 
 export function NewFieldForm({ resetKey }: { resetKey: string }) {
   const { catalogue, worldModules, run } = useEditor();
-  const { notification } = App.useApp();
+  const notification = useNotices();
   const [form, setForm] = useState<FieldForm>(catalogue.blankField);
   useEffect(() => setForm(catalogue.blankField), [resetKey, catalogue]);
   const rule = typeRule(catalogue, form.type);
