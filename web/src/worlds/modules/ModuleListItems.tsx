@@ -2,6 +2,7 @@
 import { Button, Input, Tag, Tooltip } from 'antd';
 import { useState } from 'react';
 import { Link, useNavigate } from 'react-router';
+import { languageService } from '../../shell/language/languageService';
 import { DialogService } from '../../store/dialogService';
 import { newEntryRoute } from '../createEntryFlow';
 import type { ModuleSummary } from '../types';
@@ -32,7 +33,7 @@ function useAction() {
 /** Asks first unless the core will refuse anyway; the refusal then says why. */
 async function removeModule(worldId: string, module: ModuleSummary): Promise<void> {
   const refused = module.isSystem || module.entryCount > 0;
-  if (!refused && !DialogService.confirm(`确认删除分类“${module.name}”吗？`)) return;
+  if (!refused && !DialogService.confirm(languageService.translate(`确认删除分类“${module.name}”吗？`))) return;
   await deleteModule(worldId, module.id);
 }
 

@@ -4,6 +4,7 @@
 // queues the draft autosave, and save and delete go through the draft controller.
 import { moduleSchema, RpcError } from '../../api';
 import type { EditorDraft, Module } from '../../store/records';
+import { languageService } from '../../shell/language/languageService';
 import { DialogService } from '../../store/dialogService';
 import {
   buildModuleDraftId,
@@ -92,7 +93,7 @@ export class ModuleSchemaStore {
   constructor(
     private readonly client: ModuleSchemaClient = rpcModuleSchemaClient,
     repository: EditorDraftRepository = editorDraftRepository,
-    private readonly confirm: (message: string) => boolean = (m) => DialogService.confirm(m),
+    private readonly confirm: (message: string) => boolean = (m) => DialogService.confirm(languageService.translate(m)),
     private readonly viewDelayMs = VIEW_DELAY_MS,
   ) {
     this.drafts = new DraftController<ModuleDraft>(
