@@ -147,13 +147,38 @@ describe('module schema', () => {
     await expect.poll(() => new URL(page.url()).pathname).toBe(`/world/${worldId}/modules`);
 
     await page.locator('.lk-module-card', { hasText: '星港' }).waitFor();
+
+    // Drag the new module to the top, then move it one place down.
+    await page.getByRole('button', { name: '调整顺序' }).click();
+    const rows = page.locator('.ant-modal .lk-sortable-row');
+    await rows.first().waitFor();
+    // The dialog zooms in; rows measured mid-animation would be dragged from where they no longer are.
+    await page.locator('.ant-modal').evaluate((el) => Promise.all(el.getAnimations({ subtree: true }).map((a) => a.finished)));
+    const from = await rows.filter({ hasText: '星港' }).boundingBox();
+    const to = await rows.first().boundingBox();
+    if (!from || !to) throw new Error('rows not laid out');
+    await page.mouse.move(from.x + 40, from.y + from.height / 2);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; i++) {
+      await page.mouse.move(from.x + 40, from.y + from.height / 2 + ((to.y - from.y - 4) * i) / 12);
+    }
+    await page.mouse.up();
+    await expect.poll(() => rows.first().textContent()).toContain('星港');
+    await page.getByRole('button', { name: '完成排序' }).click();
+    const names = async () => (await rpc<{ name: string }[]>('moduleRepository.listByWorld', { worldId })).map((m) => m.name);
+    await expect.poll(async () => (await names()).slice(0, 2)).toEqual(['星港', '人物']);
+    await page.locator('.lk-module-card').first().filter({ hasText: '星港' }).waitFor();
+    await page.locator('.lk-module-card', { hasText: '星港' }).getByRole('button', { name: '下移' }).click();
+    await expect.poll(async () => (await names()).slice(0, 2)).toEqual(['人物', '星港']);
+
     await page.getByText('分组树').click();
     const groups = page.locator('.lk-module-tree-head strong');
     await expect.poll(() => groups.allTextContents()).toEqual(['人物与势力', '世界结构', '剧情资料', '未分组分类']);
     await page.reload();
     await page.locator('.lk-module-tree-head', { hasText: '未分组分类' }).waitFor();
     const ungrouped = page.locator('.lk-module-tree-group', { hasText: '未分组分类' });
-    expect(await ungrouped.locator('.lk-module-row-name').allTextContents()).toEqual(['航船', '星港']);
+    // 星港 was moved to the second place of all modules, ahead of 航船.
+    expect(await ungrouped.locator('.lk-module-row-name').allTextContents()).toEqual(['星港', '航船']);
     await page.close();
   });
 });
