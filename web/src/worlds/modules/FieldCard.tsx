@@ -2,7 +2,7 @@
 // open, every setting of the field with the settings of its type and its display rule.
 import { Button, Input, Segmented, Select, Switch, Tag } from 'antd';
 import type { FieldDefinition } from '../../store/records';
-import { labelOf } from './catalogue';
+import { labelOf, typeOptions } from './catalogue';
 import { ConditionEditor } from './ConditionEditor';
 import { useEditor } from './editorContext';
 import { patchField, type FieldPatch } from './fieldPatches';
@@ -76,7 +76,7 @@ export function FieldCard({ field, view, problem, first, last, open, onToggle }:
               <Select
                 className="lk-setting-select"
                 value={field.type}
-                options={catalogue.fieldTypes}
+                options={typeOptions(catalogue)}
                 onChange={(type: string) => void edit({ op: 'changeFieldType', fieldId: id, type })}
               />
             </label>

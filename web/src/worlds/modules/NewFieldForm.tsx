@@ -3,7 +3,7 @@
 import { Button, Input, Select, Switch } from 'antd';
 import { useEffect, useState } from 'react';
 import { moduleSchema } from '../../api';
-import { typeRule } from './catalogue';
+import { typeOptions, typeRule } from './catalogue';
 import { useEditor } from './editorContext';
 import { useNotices } from './notices';
 import type { FieldPatch } from './fieldPatches';
@@ -54,7 +54,7 @@ export function NewFieldForm({ resetKey }: { resetKey: string }) {
           <Select
             className="lk-setting-select"
             value={form.type}
-            options={catalogue.fieldTypes}
+            options={typeOptions(catalogue)}
             onChange={(type: string) => void editForm({ op: 'changeFieldType', type })}
           />
         </label>

@@ -33,6 +33,11 @@ export function typeRule(catalogue: ModuleSchemaCatalogue, type: string): FieldT
   return catalogue.fieldTypes.find((t) => t.value === type);
 }
 
+/** The type picker's choices in picker order, without the rule flags (which a select would pass on). */
+export function typeOptions(catalogue: ModuleSchemaCatalogue): { value: string; label: string }[] {
+  return catalogue.fieldTypes.map(({ value, label }) => ({ value, label }));
+}
+
 export function labelOf(list: { value: string; label: string }[], value: string | undefined): string {
   return list.find((i) => i.value === (value ?? ''))?.label ?? value ?? '';
 }
