@@ -179,6 +179,12 @@ describe('module schema', () => {
     const ungrouped = page.locator('.lk-module-tree-group', { hasText: '未分组分类' });
     // 星港 was moved to the second place of all modules, ahead of 航船.
     expect(await ungrouped.locator('.lk-module-row-name').allTextContents()).toEqual(['星港', '航船']);
+
+    // What was saved is not offered again as the next new module's draft.
+    await page.goto(`${program.origin}/world/${worldId}/modules/new/schema`);
+    await page.getByText('已保存', { exact: true }).waitFor();
+    expect(await page.locator('#module-basic').getByPlaceholder('例如：种族、宗门、星舰').inputValue()).toBe('');
+    expect(await page.getByText('已恢复草稿').count()).toBe(0);
     await page.close();
   });
 });

@@ -200,6 +200,11 @@ describe('ModuleSchemaStore', () => {
     const saved = await store.save();
     expect(saved?.module.name).toBe('角色');
     expect(database.records.has('module-schema-editor:m1')).toBe(false);
+    // Leaving the page right after the save writes no draft of what was just saved.
+    expect(store.isDirty()).toBe(false);
+    await store.drafts.flushDraft();
+    expect(database.records.has('module-schema-editor:m1')).toBe(false);
+    expect(window.localStorage.getItem('lorekeep:editor-draft:module-schema-editor:m1')).toBeNull();
   });
 
   it('deletes the draft before the module', async () => {

@@ -72,6 +72,20 @@ type Patch = (draft: ModuleDraft) => ModuleDraft;
 
 const clone = <T>(value: T): T => structuredClone(value);
 
+/** The editable part of a stored module, as the core hands it to the editor on load. */
+function draftOfModule(m: Module): ModuleDraft {
+  return {
+    worldId: m.worldId,
+    name: m.name,
+    description: m.description ?? '',
+    colorTone: m.colorTone || 'rule',
+    icon: m.icon ?? '',
+    isSystem: m.isSystem,
+    fields: [...m.fields].sort((a, b) => a.order - b.order),
+    capabilities: m.capabilities ?? {},
+  };
+}
+
 function errorOf(error: unknown, fallback: string): { code: string; message: string } {
   if (error instanceof RpcError) return { code: error.code, message: error.message };
   return { code: fallback, message: String(error) };
@@ -194,7 +208,12 @@ export class ModuleSchemaStore {
     try {
       const current = this.state.draft ?? draft;
       const result = await this.drafts.save(() => this.client.save(this.state.worldId, this.state.moduleId, current));
-      this.set({ ...this.state, busy: false });
+      // The page is now the saved module: leaving it must not write the saved state back as a draft.
+      ++this.draftRevision;
+      this.set({
+        ...this.state, busy: false, stored: result.module, draft: draftOfModule(result.module),
+        view: this.state.view && { ...this.state.view, dirty: false }, viewPending: false,
+      });
       return result;
     } catch (error) {
       console.warn('[ModuleSchemaStore] save failed:', error);
