@@ -184,8 +184,18 @@ describe('ModuleSchemaStore', () => {
       payload: { ...draftOf(STORED), worldId: 'w9', name: '别的世界' }, updatedAt: newer,
     });
     window.localStorage.clear();
-    expect(await store.load('w1', 'm1')).toBe(false);
-    expect(store.getState().draft?.name).toBe('人物');
+    const fresh = new ModuleSchemaStore(core, new EditorDraftRepository(database), () => false, 0);
+    expect(await fresh.load('w1', 'm1')).toBe(false);
+    expect(fresh.getState().draft?.name).toBe('人物');
+    fresh.dispose();
+  });
+
+  it('writes what was typed in one module before another is loaded into the same editor', async () => {
+    await store.load('w1', 'm1');
+    store.patch(patchModule({ name: '角色' }));
+    await store.load('w1', 'm2');
+    expect(database.records.get('module-schema-editor:m1')?.payload).toMatchObject({ name: '角色' });
+    expect(store.drafts.activeDraftId).toBe('module-schema-editor:m2');
   });
 
   it('keeps the draft and the error code when the save fails', async () => {

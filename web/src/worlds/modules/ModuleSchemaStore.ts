@@ -148,6 +148,10 @@ export class ModuleSchemaStore {
   /** Loads the module (or a blank one for "new"), then restores a newer autosaved draft. */
   async load(worldId: string, moduleId: string): Promise<boolean> {
     const generation = ++this.generation;
+    // Going from one module to another keeps the editor open: what was typed in the first is written
+    // under its own draft id before the second takes over.
+    if (this.state.draft) await this.drafts.flushDraft();
+    if (generation !== this.generation) return false;
     this.cancelView();
     this.drafts.begin(moduleId === NEW_MODULE_TARGET_ID ? buildNewModuleDraftId(worldId) : buildModuleDraftId(moduleId));
     // Reloading the same module after a save keeps the page on screen until the answer is in.
