@@ -27,7 +27,7 @@ function workspaceChildren(): RouteObject[] {
       handle: { title: '第一次使用：创建第一位角色｜砚屿墨川' },
       ...lazyPage(async () => (await import('../worlds/FirstRoleGuide')).FirstRoleGuide),
     },
-    page('modules', undefined, coming('分类与模板')),
+    { path: 'modules', ...lazyPage(async () => (await import('../worlds/modules/ModuleListPage')).ModuleListPage) },
     page('entries', undefined, coming('设定资料')),
     page('statistics', '世界观统计｜世界观数据可视化｜砚屿', coming('世界统计')),
     page('tags', '标签索引｜世界观关键词与资料检索｜砚屿', coming('标签')),
@@ -91,7 +91,12 @@ export const routeTable: RouteObject[] = [
       {
         path: '/world/:worldId/modules/:moduleId/schema',
         ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
-        children: [{ index: true, Component: coming('分类结构编辑') }],
+        children: [
+          {
+            index: true,
+            ...lazyPage(async () => (await import('../worlds/modules/ModuleSchemaEditorPage')).ModuleSchemaEditorPage),
+          },
+        ],
       },
       {
         path: '/world/:worldId',

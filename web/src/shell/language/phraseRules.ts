@@ -1,4 +1,6 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
+import { modulePhraseRules } from './dictionary/moduleTexts';
+
 export interface PhraseRule {
   pattern: RegExp;
   replacement: string;
@@ -52,6 +54,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ),
   rule('^当前世界已有\\s*(\\d+)\\s*个百科词条。$', 'This world has $1 wiki entries.'),
   ...extraPhraseRules(),
+  ...modulePhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**
