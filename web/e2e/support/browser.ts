@@ -24,7 +24,7 @@ export async function launchBrowser(): Promise<Browser> {
   browser.newPage = async (options: BrowserContextOptions = {}) => {
     const context = await browser.newContext(options);
     const page = await context.newPage();
-    page.once('close', () => void context.close());
+    page.once('close', () => void context.close().catch(() => undefined));
     return page;
   };
   return browser;
