@@ -1,6 +1,6 @@
 // The local store on a world of 20 000 entries and 40 000 relations: listing, search, single-entry
 // writes, a world-wide tag rename and deleting the world, each in the core, over HTTP, and as raw
-// SQLite doing the same reads and writes (the floor).
+// SQLite doing the same reads and writes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -57,18 +57,29 @@ void loadInto(store::Database& db) {
   });
 }
 
-// The raw floor: one table per kind with the document and the columns a query needs, nothing else.
+// Raw SQLite doing the same reads and writes as the core: the same tables, indexes and side tables
+// (the lookups the store must answer), plain columns bound by hand, no record layer above them.
 class RawStore {
  public:
   RawStore() : db_(sql::Connection::open(scratch("raw") / "raw.sqlite3")) {
     db_->exec(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-        "CREATE TABLE IF NOT EXISTS entries (id TEXT PRIMARY KEY, worldId TEXT, updatedAt TEXT, search TEXT, doc TEXT);"
+        "CREATE TABLE IF NOT EXISTS entries (id TEXT PRIMARY KEY, worldId TEXT, moduleId TEXT, updatedAt TEXT,"
+        " title TEXT, sortOrder REAL, doc TEXT);"
+        "CREATE INDEX IF NOT EXISTS entries_module ON entries (worldId, moduleId, id);"
         "CREATE INDEX IF NOT EXISTS entries_list ON entries (worldId, updatedAt DESC, id);"
+        "CREATE INDEX IF NOT EXISTS entries_module_list ON entries (moduleId, updatedAt DESC, id);"
+        "CREATE INDEX IF NOT EXISTS entries_title ON entries (title, id);"
+        "CREATE INDEX IF NOT EXISTS entries_position ON entries (worldId, sortOrder, id);"
+        "CREATE TABLE IF NOT EXISTS search (id TEXT PRIMARY KEY, worldId TEXT, updatedAt TEXT, text TEXT);"
         "CREATE TABLE IF NOT EXISTS tags (value TEXT, id TEXT, PRIMARY KEY (value, id)) WITHOUT ROWID;"
         "CREATE INDEX IF NOT EXISTS tags_id ON tags (id);"
-        "CREATE TABLE IF NOT EXISTS relations (id TEXT PRIMARY KEY, worldId TEXT, doc TEXT);"
-        "CREATE INDEX IF NOT EXISTS relations_world ON relations (worldId);");
+        "CREATE TABLE IF NOT EXISTS relations (id TEXT PRIMARY KEY, worldId TEXT, fromEntryId TEXT, toEntryId TEXT,"
+        " relationType TEXT, doc TEXT);"
+        "CREATE INDEX IF NOT EXISTS relations_world ON relations (worldId, id);"
+        "CREATE INDEX IF NOT EXISTS relations_to ON relations (toEntryId, id);"
+        "CREATE INDEX IF NOT EXISTS relations_from ON relations (fromEntryId, toEntryId, id);"
+        "CREATE INDEX IF NOT EXISTS relations_type ON relations (relationType, id);");
   }
 
   void load() {
@@ -76,18 +87,30 @@ class RawStore {
     db_->exec("BEGIN");
     for (const auto& e : w.entries) writeEntry(e, true);
     for (const auto& r : w.relations) {
-      db_->prepare("INSERT INTO relations VALUES (?1, ?2, ?3)").bind(1, r["id"].get<std::string>())
-          .bind(2, r["worldId"].get<std::string>()).bind(3, r.dump()).run();
+      db_->prepare("INSERT INTO relations VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+          .bind(1, r["id"].get<std::string>())
+          .bind(2, r["worldId"].get<std::string>())
+          .bind(3, r["fromEntryId"].get<std::string>())
+          .bind(4, r["toEntryId"].get<std::string>())
+          .bind(5, r.value("relationType", ""))
+          .bind(6, r.dump())
+          .run();
     }
     db_->exec("COMMIT");
   }
 
   void writeEntry(const Json& e, bool fresh) {
     const std::string id = e["id"];
-    db_->prepare(fresh ? "INSERT INTO entries VALUES (?1, ?2, ?3, ?4, ?5)"
-                       : "UPDATE entries SET worldId = ?2, updatedAt = ?3, search = ?4, doc = ?5 WHERE id = ?1")
-        .bind(1, id).bind(2, e["worldId"].get<std::string>()).bind(3, e["updatedAt"].get<std::string>())
-        .bind(4, lk::bench::baselineSearchText(e)).bind(5, lk::text::jsonStringify(e)).run();
+    const std::string worldId = e["worldId"];
+    const std::string updatedAt = e["updatedAt"];
+    db_->prepare(fresh ? "INSERT INTO entries VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+                       : "UPDATE entries SET worldId = ?2, moduleId = ?3, updatedAt = ?4, title = ?5, sortOrder = ?6,"
+                         " doc = ?7 WHERE id = ?1")
+        .bind(1, id).bind(2, worldId).bind(3, e["moduleId"].get<std::string>()).bind(4, updatedAt)
+        .bind(5, e.value("title", "")).bind(6, e.value("sortOrder", 0.0)).bind(7, lk::text::jsonStringify(e)).run();
+    db_->prepare(fresh ? "INSERT INTO search VALUES (?1, ?2, ?3, ?4)"
+                       : "UPDATE search SET worldId = ?2, updatedAt = ?3, text = ?4 WHERE id = ?1")
+        .bind(1, id).bind(2, worldId).bind(3, updatedAt).bind(4, lk::bench::baselineSearchText(e)).run();
     if (!fresh) db_->prepare("DELETE FROM tags WHERE id = ?1").bind(1, id).run();
     for (const auto& t : e["tags"]) db_->prepare("INSERT OR IGNORE INTO tags VALUES (?1, ?2)").bind(1, t.get<std::string>()).bind(2, id).run();
   }
@@ -99,13 +122,19 @@ class RawStore {
   }
 
   std::string search(const std::string& worldId, const std::string& needle) {
-    auto s = db_->prepare("SELECT doc FROM entries WHERE worldId = ?1 AND instr(search, ?2) > 0 ORDER BY updatedAt DESC, id");
+    auto s = db_->prepare("SELECT e.doc FROM search AS s JOIN entries AS e ON e.id = s.id"
+                          " WHERE s.worldId = ?1 AND instr(s.text, ?2) > 0 ORDER BY s.updatedAt DESC, s.id");
     s.bind(1, worldId).bind(2, needle);
     return collect(s);
   }
 
-  void create(const Json& e) {
+  void create(Json e) {
     db_->exec("BEGIN IMMEDIATE");
+    if (!e.value("sortOrder", Json()).is_number()) {
+      auto s = db_->prepare("SELECT max(sortOrder) FROM entries WHERE worldId = ?1");
+      s.bind(1, e["worldId"].get<std::string>());
+      e["sortOrder"] = s.step() && !s.isNull(0) ? s.real(0) + 1000 : 1000.0;
+    }
     writeEntry(e, true);
     db_->exec("COMMIT");
   }
@@ -143,6 +172,7 @@ class RawStore {
   void deleteWorld(const std::string& worldId) {
     db_->exec("BEGIN IMMEDIATE");
     db_->prepare("DELETE FROM tags WHERE id IN (SELECT id FROM entries WHERE worldId = ?1)").bind(1, worldId).run();
+    db_->prepare("DELETE FROM search WHERE worldId = ?1").bind(1, worldId).run();
     db_->prepare("DELETE FROM entries WHERE worldId = ?1").bind(1, worldId).run();
     db_->prepare("DELETE FROM relations WHERE worldId = ?1").bind(1, worldId).run();
     db_->exec("COMMIT");
@@ -275,7 +305,6 @@ void BM_CreateEntry(benchmark::State& state) {
     } else if (via == kHttp) {
       post(*client, "entryRepository.create", {{"entry", e}}, state);
     } else {
-      e["sortOrder"] = 1;
       raw().create(e);
     }
   }

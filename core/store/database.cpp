@@ -38,8 +38,11 @@ std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> conne
   std::unique_ptr<Database> db(new Database(std::move(connection), std::move(clock)));
   // A large world's documents and search texts stay in memory between listings. Freed pages are not
   // zeroed on disk one by one (some SQLite builds do that by default), which halves a world deletion.
+  // The undo copies of a statement or savepoint inside a transaction stay in memory: an entry write
+  // touches some fifteen pages, just past the size at which SQLite would otherwise create, fill and
+  // delete a temporary file for them on every write.
   db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; "
-                "PRAGMA mmap_size = 268435456; PRAGMA secure_delete = FAST;");
+                "PRAGMA mmap_size = 268435456; PRAGMA secure_delete = FAST; PRAGMA temp_store = MEMORY;");
   registerSearchFunctions(*db->db_);
   db->upgrade();
   return db;
@@ -55,6 +58,8 @@ void Database::upgrade() {
     applyMigrations(*db_, foundVersion_, kSchemaVersion, clock_.now);
     // Every open, not only a version step: a file already at the current version may predate the table.
     createDeviceTables(*db_);
+    dropIndexesServedByLonger(*db_);
+    refreshSideTableTriggers(*db_);
     repairEntrySearch(*this);
   });
   if (foundVersion_ > 0 && foundVersion_ < kSchemaVersion) {
@@ -69,11 +74,13 @@ RecordTable Database::table(std::string_view name) {
   return RecordTable(*this, *schema);
 }
 
+// The transaction statements come prepared from the connection's cache rather than parsed anew on
+// every write.
 Database::Scope::Scope(Database& db) : db_(db) {
   if (db_.depth_ == 0) {
-    db_.db_->exec("BEGIN IMMEDIATE");
+    db_.db_->prepare("BEGIN IMMEDIATE").run();
   } else {
-    db_.db_->exec("SAVEPOINT nested_" + std::to_string(db_.depth_));
+    db_.db_->prepare("SAVEPOINT nested_" + std::to_string(db_.depth_)).run();
   }
   ++db_.depth_;
 }
@@ -83,13 +90,13 @@ void Database::Scope::commit() {
   done_ = true;
   if (db_.depth_ == 0) {
     try {
-      db_.db_->exec("COMMIT");
+      db_.db_->prepare("COMMIT").run();
     } catch (...) {
       db_.db_->exec("ROLLBACK");
       throw;
     }
   } else {
-    db_.db_->exec("RELEASE nested_" + std::to_string(db_.depth_));
+    db_.db_->prepare("RELEASE nested_" + std::to_string(db_.depth_)).run();
   }
 }
 

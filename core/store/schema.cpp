@@ -1,6 +1,7 @@
 // The database layout and its migrations.
 #include "core/store/schema.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -101,6 +102,17 @@ TableSchema build(const Declaration& d) {
     for (const auto& f : fields) addColumn(f);
     t.indexes.push_back(fields);
   }
+  // A lookup on the leading fields of a longer index is answered by that index (every query names its
+  // order, so the longer index's own order does not leak out). A separate index would only add one more
+  // b-tree to every write and delete of the table.
+  std::vector<std::vector<std::string>> kept;
+  for (const auto& index : t.indexes) {
+    const bool leadsLonger = std::any_of(t.indexes.begin(), t.indexes.end(), [&](const auto& other) {
+      return other.size() > index.size() && std::equal(index.begin(), index.end(), other.begin());
+    });
+    (leadsLonger ? t.servedByLonger : kept).push_back(index);
+  }
+  t.indexes = std::move(kept);
   return t;
 }
 
@@ -125,40 +137,60 @@ std::string indexColumn(const std::string& field) {
   return field == "updatedAt" ? ident(field) + " DESC" : ident(field);
 }
 
+std::string indexName(const TableSchema& t, const std::vector<std::string>& fields) {
+  std::string name = t.name;
+  for (const auto& f : fields) name += "__" + f;
+  return name;
+}
+
 void createTable(sql::Connection& db, const TableSchema& t) {
   std::string ddl = "CREATE TABLE IF NOT EXISTS " + ident(t.name) + " (id TEXT PRIMARY KEY NOT NULL, doc TEXT NOT NULL";
   for (const auto& c : t.columns) ddl += ", " + columnDefinition(c);
   ddl += ");\n";
   for (const auto& index : t.indexes) {
-    std::string name = t.name;
     std::string cols;
-    for (const auto& f : index) {
-      name += "__" + f;
-      cols += indexColumn(f) + ", ";
-    }
-    ddl += "CREATE INDEX IF NOT EXISTS " + ident(name) + " ON " + ident(t.name) + " (" + cols + "id);\n";
+    for (const auto& f : index) cols += indexColumn(f) + ", ";
+    ddl += "CREATE INDEX IF NOT EXISTS " + ident(indexName(t, index)) + " ON " + ident(t.name) + " (" + cols + "id);\n";
   }
   db.exec(ddl);
 }
 
+// The side table's rows of one record: `row` is "new" or "old".
+std::string sideRows(const MultiValuedIndex& m, const char* row) {
+  return "json_each(" + std::string(row) + ".doc, '$." + m.field + "') WHERE type IN ('text', 'integer', 'real')";
+}
+
+std::string sideTrigger(const TableSchema& t, const MultiValuedIndex& m, const char* name, const char* event,
+                        const std::string& body, const std::string& when = {}) {
+  return "CREATE TRIGGER IF NOT EXISTS " + ident(m.sideTable + "__" + name) + " AFTER " + event + " ON " + ident(t.name) +
+         (when.empty() ? "" : " " + when) + " BEGIN " + body + " END;\n";
+}
+
+std::string sideForget(const MultiValuedIndex& m) { return "DELETE FROM " + ident(m.sideTable) + " WHERE id = old.id;"; }
+
+// DISTINCT rather than OR IGNORE: inside a trigger the conflict policy of the outer statement wins.
+std::string sideFill(const MultiValuedIndex& m) {
+  return "INSERT INTO " + ident(m.sideTable) + " (value, id) SELECT DISTINCT value, new.id FROM " + sideRows(m, "new") + ";";
+}
+
+// Most writes leave the array as it was (a title, a field value): then its rows stay untouched, which
+// spares rewriting two b-tree pages per write.
+constexpr const char* kUnchangedArrayCheck = "WHEN json_extract(old.doc, '$.";
+
+std::string sideUpdateTrigger(const TableSchema& t, const MultiValuedIndex& m) {
+  return sideTrigger(t, m, "update", "UPDATE OF doc", sideForget(m) + " " + sideFill(m),
+                     kUnchangedArrayCheck + m.field + "') IS NOT json_extract(new.doc, '$." + m.field + "')");
+}
+
 void createMultiValued(sql::Connection& db, const TableSchema& t, const MultiValuedIndex& m) {
   const std::string side = ident(m.sideTable);
-  const std::string table = ident(t.name);
-  // DISTINCT rather than OR IGNORE: inside a trigger the conflict policy of the outer statement wins.
-  const std::string elements = "json_each(new.doc, '$." + m.field + "') WHERE type IN ('text', 'integer', 'real')";
-  const std::string fill = "INSERT INTO " + side + " (value, id) SELECT DISTINCT value, new.id FROM " + elements + ";";
-  const auto trigger = [&](const char* name, const char* event, const std::string& body) {
-    return "CREATE TRIGGER IF NOT EXISTS " + ident(m.sideTable + "__" + name) + " AFTER " + event + " ON " + table +
-           " BEGIN " + body + " END;\n";
-  };
-  const std::string forget = "DELETE FROM " + side + " WHERE id = old.id;";
   db.exec("CREATE TABLE IF NOT EXISTS " + side +
           " (value NOT NULL, id TEXT NOT NULL, PRIMARY KEY (value, id)) WITHOUT ROWID;\n"
           "CREATE INDEX IF NOT EXISTS " + ident(m.sideTable + "__id") + " ON " + side + " (id);\n" +
-          trigger("insert", "INSERT", fill) + trigger("update", "UPDATE OF doc", forget + " " + fill) +
-          trigger("delete", "DELETE", forget) +
+          sideTrigger(t, m, "insert", "INSERT", sideFill(m)) + sideUpdateTrigger(t, m) +
+          sideTrigger(t, m, "delete", "DELETE", sideForget(m)) +
           // Rows written before the index existed.
-          "INSERT OR IGNORE INTO " + side + " (value, id) SELECT j.value, t.id FROM " + table + " AS t, json_each(t.doc, '$." +
+          "INSERT OR IGNORE INTO " + side + " (value, id) SELECT j.value, t.id FROM " + ident(t.name) + " AS t, json_each(t.doc, '$." +
           m.field + "') AS j WHERE j.type IN ('text', 'integer', 'real');");
 }
 
@@ -259,6 +291,30 @@ void createDeviceTables(sql::Connection& db) {
   db.exec(
       "CREATE TABLE IF NOT EXISTS devicePreferences (key TEXT PRIMARY KEY NOT NULL, worldId TEXT, value TEXT);\n"
       "CREATE INDEX IF NOT EXISTS devicePreferences__worldId ON devicePreferences (worldId);");
+}
+
+void dropIndexesServedByLonger(sql::Connection& db) {
+  std::string ddl;
+  for (const auto& t : tableSchemas()) {
+    for (const auto& index : t.servedByLonger) ddl += "DROP INDEX IF EXISTS " + ident(indexName(t, index)) + ";\n";
+  }
+  db.exec(ddl);
+}
+
+void refreshSideTableTriggers(sql::Connection& db) {
+  for (const auto& t : tableSchemas()) {
+    for (const auto& m : t.multiValued) {
+      bool stale = false;
+      {
+        auto s = db.prepare("SELECT instr(sql, ?2) = 0 FROM sqlite_master WHERE type = 'trigger' AND name = ?1");
+        s.bind(1, m.sideTable + "__update").bind(2, std::string(kUnchangedArrayCheck));
+        // A table whose index arrives in a later migration has no trigger yet: that migration makes it.
+        stale = s.step() && s.integer(0) != 0;
+      }
+      if (!stale) continue;
+      db.exec("DROP TRIGGER " + ident(m.sideTable + "__update") + ";\n" + sideUpdateTrigger(t, m));
+    }
+  }
 }
 
 void applyMigrations(sql::Connection& db, int from, int to, const std::function<std::string()>& now) {

@@ -6,7 +6,8 @@
 // - Each record table is `<name>(id TEXT PRIMARY KEY, doc TEXT)`: doc is the record's JSON, kept as it
 //   came. The key fields are generated columns named like the field (`worldId`, `updatedAt`, ...),
 //   filled by SQLite from doc, so `INSERT INTO entries (id, doc) VALUES (...)` is a complete write.
-//   Every index ends with id, so equal keys come back in ascending id order.
+//   Every index ends with id, so equal keys come back in ascending id order. A declared lookup on the
+//   leading fields of a longer index (`worldId` beside `[worldId+moduleId]`) has no index of its own.
 // - An array field with a multi-valued index has a side table `<name>__<field>(value, id)` that
 //   triggers keep in step with doc.
 // - `entries__search(id, worldId, updatedAt, text)` holds the lower-cased search text; the program
@@ -45,6 +46,8 @@ struct TableSchema {
   std::vector<std::string> columns;
   // Index column lists, as written in the index definition (every index ends with the id).
   std::vector<std::vector<std::string>> indexes;
+  // Declared lookups whose fields lead a longer index of `indexes`: that index answers them.
+  std::vector<std::vector<std::string>> servedByLonger;
   std::vector<MultiValuedIndex> multiValued;
 
   bool hasColumn(std::string_view field) const;
@@ -66,6 +69,14 @@ inline constexpr const char* kDevicePreferencesTable = "devicePreferences";
 // Creates the device tables when they are missing, inside the caller's transaction. They stand outside
 // the versioned migrations: the schema version counts only the record tables that packages carry.
 void createDeviceTables(sql::Connection& db);
+
+// Drops the indexes that files written by earlier builds hold for lookups a longer index answers,
+// inside the caller's transaction; nothing happens when there are none.
+void dropIndexesServedByLonger(sql::Connection& db);
+
+// Gives the update triggers of side tables written by earlier builds the check that skips writes
+// which leave the array unchanged, inside the caller's transaction.
+void refreshSideTableTriggers(sql::Connection& db);
 
 // Applies the migrations after `from` up to `to` on an open connection, inside the caller's
 // transaction. Migration 6 rewrites faction references and stamps changed modules with now().

@@ -1,6 +1,8 @@
 // The RAII layer over the SQLite C API.
 #include "core/store/sqlite.h"
 
+#include "core/store/page_cache.h"
+
 namespace lk::store::sql {
 
 Statement::Statement(Connection& owner, sqlite3_stmt* stmt, bool* inUse)
@@ -79,6 +81,7 @@ std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(
 double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path) {
+  installPageCacheLayer();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);

@@ -1,0 +1,79 @@
+// The rows of an array field's side table follow every write of the record, including the writes
+// that leave the array alone and so skip the side table, and files whose triggers predate that skip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/store/schema.h"
+#include "core/store/sqlite.h"
+#include "store/store_fixture.h"
+
+namespace lk::testing {
+namespace {
+
+using store::Database;
+
+std::vector<std::string> tagRows(Database& db, const std::string& id) {
+  auto s = db.connection().prepare("SELECT value FROM entries__tags WHERE id = ?1 ORDER BY value");
+  s.bind(1, id);
+  std::vector<std::string> out;
+  while (s.step()) out.emplace_back(s.text(0));
+  return out;
+}
+
+struct Step {
+  std::string name;
+  Json extra;  // the entry's fields besides id, worldId and moduleId
+  std::vector<std::string> want;
+};
+
+// Each step rewrites the same entry, so every change starts from the rows the step before left.
+const std::vector<Step> kSteps = {
+    {"first tags", {{"tags", {"王都", "旧城"}}}, {"旧城", "王都"}},
+    {"title only", {{"tags", {"王都", "旧城"}}, {"title", "新名"}}, {"旧城", "王都"}},
+    {"one tag swapped", {{"tags", {"王都", "港口"}}, {"title", "新名"}}, {"港口", "王都"}},
+    {"same tags, other order", {{"tags", {"港口", "王都"}}}, {"港口", "王都"}},
+    {"repeated tag", {{"tags", {"港口", "港口"}}}, {"港口"}},
+    {"tags removed", Json::object(), {}},
+    {"still none", {{"title", "无标签"}}, {}},
+    {"tags back", {{"tags", {"旧城"}}}, {"旧城"}},
+    {"not a list", {{"tags", "旧城"}}, {"旧城"}},
+};
+
+void runSteps(Database& db) {
+  auto entries = db.table("entries");
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    entries.put(entry("entry_1", "world_1", "module_1", step.extra));
+    EXPECT_EQ(tagRows(db, "entry_1"), step.want);
+    const bool tagged = std::find(step.want.begin(), step.want.end(), "旧城") != step.want.end();
+    EXPECT_EQ(entries.whereContains("tags", "旧城").size(), tagged ? 1u : 0u);
+  }
+}
+
+TEST_F(StoreTest, SideTableRowsFollowEveryWriteOfTheRecord) {
+  db().table("entries").add(entry("entry_2", "world_1", "module_1", {{"tags", {"王都"}}}));
+  runSteps(db());
+  // The other record's rows are never touched by these writes.
+  EXPECT_EQ(tagRows(db(), "entry_2"), std::vector<std::string>{"王都"});
+}
+
+TEST(SideTableTriggers, AFileWithTheEarlierUpdateTriggerGetsTheCurrentOne) {
+  auto c = store::sql::Connection::openMemory();
+  store::applyMigrations(*c, 0, store::kSchemaVersion, [] { return std::string("2025-01-01T00:00:00.000Z"); });
+  // The trigger as earlier builds wrote it: the side rows are rewritten on every write.
+  c->exec("DROP TRIGGER entries__tags__update;"
+          "CREATE TRIGGER entries__tags__update AFTER UPDATE OF doc ON entries BEGIN "
+          "DELETE FROM entries__tags WHERE id = old.id; INSERT INTO entries__tags (value, id) SELECT DISTINCT value, "
+          "new.id FROM json_each(new.doc, '$.tags') WHERE type IN ('text', 'integer', 'real'); END;");
+  auto db = Database::adopt(std::move(c));
+  {
+    auto s = db->connection().prepare("SELECT sql FROM sqlite_master WHERE name = 'entries__tags__update'");
+    ASSERT_TRUE(s.step());
+    EXPECT_NE(std::string(s.text(0)).find("WHEN json_extract(old.doc, '$.tags')"), std::string::npos);
+  }
+  runSteps(*db);
+}
+
+}  // namespace
+}  // namespace lk::testing
