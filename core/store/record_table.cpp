@@ -117,10 +117,24 @@ std::int64_t RecordTable::count(const std::vector<KeyMatch>& keys) {
 }
 
 std::int64_t RecordTable::removeWhere(const std::vector<KeyMatch>& keys) {
-  auto s = db_.connection().prepare("DELETE FROM \"" + schema_.name + "\"" + conditions(keys));
-  for (std::size_t i = 0; i < keys.size(); ++i) s.bindScalar(static_cast<int>(i + 1), keys[i].second);
-  s.run();
-  return db_.connection().changes();
+  const std::string where = conditions(keys);
+  const auto run = [&](const std::string& sqlText) {
+    auto s = db_.connection().prepare(sqlText);
+    for (std::size_t i = 0; i < keys.size(); ++i) s.bindScalar(static_cast<int>(i + 1), keys[i].second);
+    s.run();
+    return db_.connection().changes();
+  };
+  return db_.transaction([&] {
+    // The rows beside the records go first, set by set. Left to the delete triggers they would go one
+    // record at a time in no useful order, which for a whole world costs more than the records do.
+    std::vector<std::string> sideTables;
+    for (const auto& m : schema_.multiValued) sideTables.push_back(m.sideTable);
+    if (schema_.name == "entries") sideTables.push_back(kEntrySearchTable);
+    for (const auto& side : sideTables) {
+      run("DELETE FROM \"" + side + "\" WHERE id IN (SELECT id FROM \"" + schema_.name + "\"" + where + ")");
+    }
+    return run("DELETE FROM \"" + schema_.name + "\"" + where);
+  });
 }
 
 std::vector<Json> RecordTable::whereContains(std::string_view arrayField, const Json& value) {

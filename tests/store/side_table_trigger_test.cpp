@@ -1,5 +1,6 @@
 // The rows of an array field's side table follow every write of the record, including the writes
-// that leave the array alone and so skip the side table, and files whose triggers predate that skip.
+// that leave the array alone and so skip the side table, files whose triggers predate that skip, and
+// removals by key, which take the side rows set by set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,35 @@ TEST_F(StoreTest, SideTableRowsFollowEveryWriteOfTheRecord) {
   runSteps(db());
   // The other record's rows are never touched by these writes.
   EXPECT_EQ(tagRows(db(), "entry_2"), std::vector<std::string>{"王都"});
+}
+
+std::int64_t rowsOf(Database& db, const std::string& table, const std::string& id) {
+  auto s = db.connection().prepare("SELECT count(*) FROM \"" + table + "\" WHERE id = ?1");
+  s.bind(1, id);
+  return s.step() ? s.integer(0) : -1;
+}
+
+TEST_F(StoreTest, RemovingRecordsByKeyTakesTheirSideRowsAndNoOthers) {
+  auto entries = db().table("entries");
+  const Json tagged = {{"tags", {"王都", "港口"}}, {"eraIds", {"era_1"}}, {"title", "甲"}};
+  entries.add(entry("entry_gone_1", "world_1", "module_1", tagged));
+  entries.add(entry("entry_gone_2", "world_1", "module_2", tagged));
+  entries.add(entry("entry_kept_1", "world_1", "module_3", tagged));
+  entries.add(entry("entry_kept_2", "world_2", "module_1", tagged));
+  db().transaction([&] {
+    EXPECT_EQ(entries.removeWhere({{"worldId", "world_1"}, {"moduleId", "module_1"}}), 1);
+    EXPECT_EQ(entries.removeWhere({{"moduleId", "module_2"}}), 1);
+  });
+  struct Case {
+    std::string id;
+    std::int64_t want;  // rows in each side table
+  };
+  for (const auto& c : std::vector<Case>{{"entry_gone_1", 0}, {"entry_gone_2", 0}, {"entry_kept_1", 1}, {"entry_kept_2", 1}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(rowsOf(db(), "entries__tags", c.id), 2 * c.want);
+    EXPECT_EQ(rowsOf(db(), "entries__eraIds", c.id), c.want);
+    EXPECT_EQ(rowsOf(db(), "entries__search", c.id), c.want);
+  }
 }
 
 TEST(SideTableTriggers, AFileWithTheEarlierUpdateTriggerGetsTheCurrentOne) {
