@@ -128,6 +128,8 @@ class RawStore {
     return collect(s);
   }
 
+  void checkpoint() { db_->exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+
   void create(Json e) {
     db_->exec("BEGIN IMMEDIATE");
     if (!e.value("sortOrder", Json()).is_number()) {
@@ -361,12 +363,21 @@ void BM_RenameTagInWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameTagInWorld)->ArgName("core0_http1_raw2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void checkpoint(Via via) {
+  switch (via) {
+    case kCore: core().database()->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)"); break;
+    case kHttp: http().app().store.database()->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)"); break;
+    case kRaw: raw().checkpoint(); break;
+  }
+}
+
 void BM_DeleteWorld(benchmark::State& state) {
   const auto via = static_cast<Via>(state.range(0));
   if (via == kCore) core();
   if (via == kHttp) http();
   if (via == kRaw) raw();
   std::unique_ptr<httplib::Client> client = via == kHttp ? http().client() : nullptr;
+  checkpoint(via);
   for (auto _ : state) {
     if (via == kCore) {
       store::WorldRepository(core()).deleteWorld(worldId());
@@ -379,6 +390,8 @@ void BM_DeleteWorld(benchmark::State& state) {
     if (via == kCore) loadInto(*core().database());
     if (via == kHttp) loadInto(*http().app().store.database());
     if (via == kRaw) raw().load();
+    // The reload's pages go into the file now, so the next deletion's commit does not pay for them.
+    checkpoint(via);
     state.ResumeTiming();
   }
 }
