@@ -153,7 +153,7 @@ class RawStore {
     db_->exec("COMMIT");
   }
 
-  void renameTag(const std::string& from, const std::string& to, const std::string& now) {
+  std::size_t renameTag(const std::string& from, const std::string& to, const std::string& now) {
     db_->exec("BEGIN IMMEDIATE");
     std::vector<Json> hits;
     {
@@ -169,6 +169,7 @@ class RawStore {
       writeEntry(e, false);
     }
     db_->exec("COMMIT");
+    return hits.size();
   }
 
   void deleteWorld(const std::string& worldId) {
@@ -356,7 +357,7 @@ void BM_RenameTagInWorld(benchmark::State& state) {
       written = Json::parse(post(*client, "entryRepository.renameTagInWorld",
                                  {{"worldId", worldId()}, {"from", from}, {"to", to}}, state))["result"].size();
     } else {
-      raw().renameTag(from, to, store::nowIso());
+      written = raw().renameTag(from, to, store::nowIso());
     }
   }
   state.counters["entries"] = static_cast<double>(written);

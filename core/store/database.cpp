@@ -36,13 +36,19 @@ std::unique_ptr<Database> Database::openMemory(Clock clock) {
 
 std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> connection, Clock clock) {
   std::unique_ptr<Database> db(new Database(std::move(connection), std::move(clock)));
-  // A large world's documents and search texts stay in memory between listings. Freed pages are not
-  // zeroed on disk one by one (some SQLite builds do that by default), which halves a world deletion.
+  // A large world's documents and search texts stay in memory between listings (read through the
+  // cache, not a memory map: each write would first copy its mapped pages). Freed pages are not zeroed
+  // on disk one by one (some SQLite builds do that by default), which halves a world deletion.
   // The undo copies of a statement or savepoint inside a transaction stay in memory: an entry write
   // touches some fifteen pages, just past the size at which SQLite would otherwise create, fill and
   // delete a temporary file for them on every write.
-  db->db_->exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; "
-                "PRAGMA mmap_size = 268435456; PRAGMA secure_delete = FAST; PRAGMA temp_store = MEMORY;");
+  // The log is copied into the file every 8000 pages rather than every 1000: single-entry writes keep
+  // touching the same index pages, so a longer log copies far fewer pages per write; once copied, a
+  // log that a large import grew is cut back to 64 MiB.
+  db->db_->exec(
+      "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; PRAGMA mmap_size = 0; "
+      "PRAGMA secure_delete = FAST; PRAGMA temp_store = MEMORY; PRAGMA wal_autocheckpoint = 8000; "
+      "PRAGMA journal_size_limit = 67108864;");
   registerSearchFunctions(*db->db_);
   db->upgrade();
   return db;
