@@ -2,7 +2,6 @@
 #include "store/store_fixture.h"
 
 #include <cstdio>
-#include <random>
 
 namespace lk::testing {
 namespace {
@@ -39,17 +38,6 @@ bool LogCapture::contains(const std::string& fragment) const {
     if (l.find(fragment) != std::string::npos) return true;
   }
   return false;
-}
-
-TempDir::TempDir() {
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() / ("lorekeep-store-test-" + std::to_string(rd()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 Json world(const std::string& id, const std::string& updatedAt) {

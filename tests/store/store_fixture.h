@@ -13,6 +13,7 @@
 #include "core/store/database.h"
 #include "core/store/store.h"
 #include "core/text/json.h"
+#include "support/temp_dir.h"
 
 namespace lk::testing {
 
@@ -36,17 +37,6 @@ class LogCapture {
  private:
   std::vector<std::string> lines_;
   log::Sink previous_;
-};
-
-// A temporary folder removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 class StoreTest : public ::testing::Test {

@@ -2,79 +2,13 @@
 // event stream, stored documents passed through verbatim, and a program running without a database.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "core/store/schema.h"
 #include "server/test_server.h"
 #include "store/store_fixture.h"
+#include "support/rpc_client.h"
 
 namespace lk::testing {
 namespace {
-
-// Reads the event stream on its own thread and hands over the data lines as they arrive.
-class EventReader {
- public:
-  explicit EventReader(int port) : client_("127.0.0.1", port) {
-    client_.set_default_headers({{"X-Lorekeep-Token", kTestToken}});
-    client_.set_read_timeout(std::chrono::seconds(30));
-    thread_ = std::thread([this] {
-      client_.Get("/rpc/events", [this](const char* data, std::size_t n) {
-        std::lock_guard lock(mutex_);
-        buffer_.append(data, n);
-        if (buffer_.find(": connected") != std::string::npos) connected_ = true;
-        std::size_t end;
-        while ((end = buffer_.find("\n\n")) != std::string::npos) {
-          const std::string block = buffer_.substr(0, end);
-          buffer_.erase(0, end + 2);
-          const auto data = block.find("data: ");
-          if (data != std::string::npos) events_.push_back(Json::parse(block.substr(data + 6)));
-        }
-        wake_.notify_all();
-        return !stop_;
-      });
-    });
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::seconds(10), [this] { return connected_; });
-  }
-
-  ~EventReader() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    client_.stop();
-    thread_.join();
-  }
-
-  // Waits (bounded) until n events have arrived and returns them all.
-  std::vector<Json> waitFor(std::size_t n) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::seconds(10), [&] { return events_.size() >= n; });
-    return events_;
-  }
-
- private:
-  httplib::Client client_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::string buffer_;
-  std::vector<Json> events_;
-  bool connected_ = false;
-  bool stop_ = false;
-};
-
-struct Answer {
-  int status;
-  Json body;
-};
-
-Answer rpc(httplib::Client& c, const std::string& op, const Json& args) {
-  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
-  if (!res) return {0, Json()};
-  return {res->status, Json::parse(res->body)};
-}
 
 server::ServerConfig inFolder(const std::filesystem::path& dir) {
   server::ServerConfig config;

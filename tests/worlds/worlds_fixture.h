@@ -3,20 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/store/database.h"
 #include "core/store/store.h"
 #include "core/text/json.h"
+#include "support/rpc_client.h"
+#include "support/temp_dir.h"
 
 namespace lk::testing {
 
@@ -47,43 +44,6 @@ class WorldsTest : public ::testing::Test {
 
   TestClock clock;
   store::Store store;
-};
-
-// A temporary folder removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-struct Answer {
-  int status;
-  Json body;
-};
-
-Answer rpc(httplib::Client& c, const std::string& op, const Json& args);
-
-// Reads the event stream on its own thread and hands over the events as they arrive.
-class EventReader {
- public:
-  explicit EventReader(int port);
-  ~EventReader();
-  // Waits (bounded) until n events have arrived and returns them all.
-  std::vector<Json> waitFor(std::size_t n);
-
- private:
-  httplib::Client client_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::string buffer_;
-  std::vector<Json> events_;
-  bool connected_ = false;
-  bool stop_ = false;
 };
 
 }  // namespace lk::testing
