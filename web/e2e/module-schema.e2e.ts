@@ -5,7 +5,7 @@
 import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
-import { startProgram, type RunningProgram } from './support/program';
+import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 interface Entry {
   id: string;
@@ -18,16 +18,7 @@ describe('module schema', () => {
   let context: BrowserContext;
   let worldId: string;
 
-  async function rpc<T>(operation: string, args: object): Promise<T> {
-    const res = await fetch(`${program.origin}/rpc/${operation}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': program.token },
-      body: JSON.stringify(args),
-    });
-    const body = (await res.json()) as { result?: T; error?: unknown };
-    if (!res.ok) throw new Error(JSON.stringify(body.error));
-    return body.result as T;
-  }
+  const rpc = <T>(operation: string, args: object) => callRpc<T>(program, operation, args);
 
   /** Chooses an option of the widget pack's select inside the scope. */
   async function pick(page: Page, select: Locator, option: string): Promise<void> {

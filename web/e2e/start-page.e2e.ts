@@ -1,8 +1,9 @@
-// The printed address opens the world library, which reaches the core and the live event stream.
+// The printed address opens the world library, which reaches the core and the live event stream, and
+// a page the server first refused a stream gets one as soon as one is free.
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
-import { startProgram, type RunningProgram } from './support/program';
+import { callRpc, openEventStream, startProgram, type RunningProgram } from './support/program';
 
 describe('start page', () => {
   let program: RunningProgram;
@@ -48,5 +49,25 @@ describe('start page', () => {
     await page.goto(`${program.origin}/app`);
     await page.getByText('访问令牌缺失或已失效').waitFor();
     await context.close();
+  });
+
+  it('a page refused its event stream connects once another stream ends', async () => {
+    // A write reaches every stream, so the server lets go of the streams of pages already closed.
+    await callRpc(program, 'worldLibrary.createWorld', { input: { name: '占位' } });
+    const held: Array<{ end(): void }> = [];
+    for (;;) {
+      const stream = await openEventStream(program);
+      if (stream.status !== 200) break;
+      held.push(stream);
+    }
+    expect(held.length).toBeGreaterThan(0);
+    const page = await browser.newPage();
+    await page.goto(program.address);
+    await page.getByText('与本地服务的连接已断开').waitFor();
+    held.pop()?.end();
+    await callRpc(program, 'worldLibrary.createWorld', { input: { name: '腾位' } });
+    await page.getByText('已连接本地服务').waitFor();
+    for (const stream of held) stream.end();
+    await page.close();
   });
 });

@@ -1,5 +1,6 @@
 // Starts the real lorekeep program on a free port with a fresh data folder, for one test file.
 import { spawn, type ChildProcess } from 'node:child_process';
+import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -55,4 +56,29 @@ export async function startProgram(options: { dataDir?: string; env?: Record<str
         child.kill('SIGTERM');
       }),
   };
+}
+
+/** Calls one operation of the running program's RPC interface, as the interface's client does. */
+export async function callRpc<T>(program: RunningProgram, operation: string, args: object): Promise<T> {
+  const res = await fetch(`${program.origin}/rpc/${operation}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': program.token },
+    body: JSON.stringify(args),
+  });
+  const body = (await res.json()) as { result?: T; error?: unknown };
+  if (!res.ok) throw new Error(JSON.stringify(body.error));
+  return body.result as T;
+}
+
+/** Opens the event stream outside the browser; an open stream stays open until `end` is called. */
+export function openEventStream(program: RunningProgram): Promise<{ status: number; end(): void }> {
+  return new Promise((resolve, reject) => {
+    const request = http.get(`${program.origin}/rpc/events`, { headers: { 'X-Lorekeep-Token': program.token } }, (res) => {
+      res.resume();
+      resolve({ status: res.statusCode ?? 0, end: () => request.destroy() });
+    });
+    request.on('error', (error) => {
+      if (!request.destroyed) reject(error);
+    });
+  });
 }

@@ -52,6 +52,10 @@ export function useThemeSwitching(): boolean {
   );
 }
 
+// Buttons keep their texts as written: the widget pack would put a blank between two Chinese
+// characters ("保 存"), which no dictionary key matches, and which reads oddly beside other labels.
+const BUTTON_CONFIG = { autoInsertSpace: false } as const;
+
 export function ThemeProvider({ children }: { children: ReactNode }) {
   const [themeId, setThemeId] = useState(themeService.themeId);
   useEffect(
@@ -65,7 +69,7 @@ export function ThemeProvider({ children }: { children: ReactNode }) {
   );
   const config = useMemo(() => widgetTheme(themeId), [themeId]);
   return (
-    <ConfigProvider locale={zhCN} theme={config}>
+    <ConfigProvider locale={zhCN} theme={config} button={BUTTON_CONFIG}>
       {children}
     </ConfigProvider>
   );

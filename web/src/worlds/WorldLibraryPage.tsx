@@ -4,6 +4,7 @@ import { App, Button, Empty, Segmented, Spin } from 'antd';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { RpcError, worldLibrary } from '../api';
+import { languageService } from '../shell/language/languageService';
 import { DialogService } from '../store/dialogService';
 import { libraryShellStore, useLibraryShell } from '../shell/library/libraryShellStore';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../shell/viewPreference';
@@ -76,7 +77,7 @@ export function WorldLibraryPage() {
   };
 
   const deleteWorld = async (card: WorldCardData) => {
-    if (!DialogService.confirm('确认删除这个世界吗？该操作会同时删除分类、设定资料和关系数据。')) return;
+    if (!DialogService.confirm(languageService.translate('确认删除这个世界吗？该操作会同时删除分类、设定资料和关系数据。'))) return;
     setDeletingId(card.world.id);
     try {
       await worldLibrary.deleteWorld({ id: card.world.id });

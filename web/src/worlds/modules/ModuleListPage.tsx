@@ -1,6 +1,6 @@
 // The module list ("/world/:worldId/modules"): the open world's modules as cards, compact rows or a
 // group tree (the choice remembered per world), with grouping, ordering, creation and deletion.
-import { Button, ConfigProvider, Empty, Segmented, Spin } from 'antd';
+import { Button, Empty, Segmented, Spin } from 'antd';
 import { useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { moduleSchema } from '../../api';
@@ -8,7 +8,6 @@ import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../../shell
 import type { ModuleSummary } from '../types';
 import { workspaceStore } from '../WorkspaceStore';
 import { useWorkspaceState, workspaceView } from '../workspaceView';
-import { BUTTON_CONFIG } from './buttonConfig';
 import { ModuleCardItem, ModuleRowItem } from './ModuleListItems';
 import { reorderModules } from './moduleListActions';
 import { ModuleTree } from './ModuleTree';
@@ -97,40 +96,38 @@ export function ModuleListPage() {
   }
 
   return (
-    <ConfigProvider button={BUTTON_CONFIG}>
-      <div className="lk-module-list">
-        <header className="lk-editor-head">
-          <div>
-            <h1>分类与模板</h1>
-            <p className="lk-muted">每个分类决定一类设定卡片要填写哪些内容。</p>
-          </div>
-          <div className="lk-editor-actions">
-            <Segmented
-              value={mode}
-              options={[
-                { value: 'card', label: '卡片' },
-                { value: 'compact', label: '紧凑' },
-                { value: 'tree', label: '分组树' },
-              ]}
-              onChange={(v) => changeMode(v as Mode)}
-            />
-            {modules.length >= 2 && <Button onClick={() => setSorting(true)}>调整顺序</Button>}
-            <Button type="primary" onClick={() => navigate(moduleSchemaRoute(worldId, 'new'))}>
-              新建分类
-            </Button>
-          </div>
-        </header>
-        {body}
-        <SortDialog
-          open={sorting}
-          title="调整分类顺序"
-          intro="拖动分类调整它们在工作区中的顺序。"
-          items={items}
-          busy={savingOrder}
-          onDone={(ids) => void finishSort(ids)}
-          onCancel={() => setSorting(false)}
-        />
-      </div>
-    </ConfigProvider>
+    <div className="lk-module-list">
+      <header className="lk-editor-head">
+        <div>
+          <h1>分类与模板</h1>
+          <p className="lk-muted">每个分类决定一类设定卡片要填写哪些内容。</p>
+        </div>
+        <div className="lk-editor-actions">
+          <Segmented
+            value={mode}
+            options={[
+              { value: 'card', label: '卡片' },
+              { value: 'compact', label: '紧凑' },
+              { value: 'tree', label: '分组树' },
+            ]}
+            onChange={(v) => changeMode(v as Mode)}
+          />
+          {modules.length >= 2 && <Button onClick={() => setSorting(true)}>调整顺序</Button>}
+          <Button type="primary" onClick={() => navigate(moduleSchemaRoute(worldId, 'new'))}>
+            新建分类
+          </Button>
+        </div>
+      </header>
+      {body}
+      <SortDialog
+        open={sorting}
+        title="调整分类顺序"
+        intro="拖动分类调整它们在工作区中的顺序。"
+        items={items}
+        busy={savingOrder}
+        onDone={(ids) => void finishSort(ids)}
+        onCancel={() => setSorting(false)}
+      />
+    </div>
   );
 }

@@ -1,12 +1,11 @@
 // The module schema editor page ("/world/:worldId/modules/:moduleId/schema", "new" creates): loads
 // the module and restores its autosaved draft, lays out the sections the focus shell jumps to, and
 // saves, returns or deletes.
-import { Alert, Button, ConfigProvider, Result, Spin } from 'antd';
+import { Alert, Button, Result, Spin } from 'antd';
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { Link, useNavigate, useParams } from 'react-router';
 import { workspaceStore } from '../WorkspaceStore';
 import { BasicSection } from './BasicSection';
-import { BUTTON_CONFIG } from './buttonConfig';
 import { useCatalogue } from './catalogue';
 import { EditorContext, type ModuleEditorContext } from './editorContext';
 import { FieldList } from './FieldList';
@@ -121,61 +120,59 @@ export function ModuleSchemaEditorPage() {
   const canSave = store.drafts.canSave() && !state.busy;
   const error = state.error ? moduleErrorText(state.error.code, state.error.message) : undefined;
   return (
-    <ConfigProvider button={BUTTON_CONFIG}>
-      <EditorContext.Provider value={context}>
-        <div className="lk-module-editor">
-          <header className="lk-editor-head">
-            <div>
-              <Link className="lk-back-link" to={moduleListRoute(worldId)}>
-                ← 分类与模板
-              </Link>
-              <h1>{isNew ? '新建分类' : draft.name.trim() || '未命名分类'}</h1>
-              <span className="lk-draft-status">{store.drafts.statusText()}</span>
-              {!isNew && <span className="lk-muted lk-entry-count">{`已有 ${state.entryCount} 条设定使用这个分类`}</span>}
-            </div>
-            <div className="lk-editor-actions">
-              {!isNew && !state.stored?.isSystem && (
-                <Button danger disabled={state.busy} onClick={() => void remove()}>
-                  删除分类
-                </Button>
-              )}
-              <Button disabled={!canSave} onClick={() => void save(true)}>
-                保存并返回
+    <EditorContext.Provider value={context}>
+      <div className="lk-module-editor">
+        <header className="lk-editor-head">
+          <div>
+            <Link className="lk-back-link" to={moduleListRoute(worldId)}>
+              ← 分类与模板
+            </Link>
+            <h1>{isNew ? '新建分类' : draft.name.trim() || '未命名分类'}</h1>
+            <span className="lk-draft-status">{store.drafts.statusText()}</span>
+            {!isNew && <span className="lk-muted lk-entry-count">{`已有 ${state.entryCount} 条设定使用这个分类`}</span>}
+          </div>
+          <div className="lk-editor-actions">
+            {!isNew && !state.stored?.isSystem && (
+              <Button danger disabled={state.busy} onClick={() => void remove()}>
+                删除分类
               </Button>
-              <Button type="primary" disabled={!canSave} loading={state.busy} onClick={() => void save(false)}>
-                保存
-              </Button>
-            </div>
-          </header>
-          {error && (
-            <Alert type="error" showIcon closable title={error.title} description={error.detail} onClose={() => store.clearError()} />
-          )}
-          <FlowGuide />
-          <section id="module-basic" className="lk-editor-section">
-            <h2>基础设置</h2>
-            <BasicSection draft={draft} />
+            )}
+            <Button disabled={!canSave} onClick={() => void save(true)}>
+              保存并返回
+            </Button>
+            <Button type="primary" disabled={!canSave} loading={state.busy} onClick={() => void save(false)}>
+              保存
+            </Button>
+          </div>
+        </header>
+        {error && (
+          <Alert type="error" showIcon closable title={error.title} description={error.detail} onClose={() => store.clearError()} />
+        )}
+        <FlowGuide />
+        <section id="module-basic" className="lk-editor-section">
+          <h2>基础设置</h2>
+          <BasicSection draft={draft} />
+        </section>
+        {(isNew || state.entryCount === 0) && (
+          <section className="lk-editor-section">
+            <h2>从模板开始</h2>
+            <p className="lk-muted">套用模板会替换当前的填写项，之后仍可继续增删。</p>
+            <ModuleTemplates />
           </section>
-          {(isNew || state.entryCount === 0) && (
-            <section className="lk-editor-section">
-              <h2>从模板开始</h2>
-              <p className="lk-muted">套用模板会替换当前的填写项，之后仍可继续增删。</p>
-              <ModuleTemplates />
-            </section>
-          )}
-          <section id="module-fields" className="lk-editor-section">
-            <h2>卡片结构</h2>
-            <FieldList fields={draft.fields} view={state.view} />
-          </section>
-          <section id="module-new-field" className="lk-editor-section">
-            <h2>新增填写项</h2>
-            <NewFieldForm resetKey={`${worldId}:${moduleId}`} />
-          </section>
-          <section id="module-preview" className="lk-editor-section">
-            <h2>预览</h2>
-            <PreviewCard draft={draft} view={state.view} />
-          </section>
-        </div>
-      </EditorContext.Provider>
-    </ConfigProvider>
+        )}
+        <section id="module-fields" className="lk-editor-section">
+          <h2>卡片结构</h2>
+          <FieldList fields={draft.fields} view={state.view} />
+        </section>
+        <section id="module-new-field" className="lk-editor-section">
+          <h2>新增填写项</h2>
+          <NewFieldForm resetKey={`${worldId}:${moduleId}`} />
+        </section>
+        <section id="module-preview" className="lk-editor-section">
+          <h2>预览</h2>
+          <PreviewCard draft={draft} view={state.view} />
+        </section>
+      </div>
+    </EditorContext.Provider>
   );
 }

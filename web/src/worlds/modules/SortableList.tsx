@@ -18,7 +18,7 @@ import {
 } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { Button, Modal } from 'antd';
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 
 export interface SortableItem {
   id: string;
@@ -71,6 +71,20 @@ export function SortableList({ items, onChange }: { items: SortableItem[]; onCha
   );
 }
 
+/**
+ * The order being edited after the items were reloaded underneath it (a change made elsewhere): the
+ * user's order stays, with every item's fresh label, items gone are dropped and new ones go last.
+ */
+export function keepOrder(current: readonly SortableItem[], items: readonly SortableItem[]): SortableItem[] {
+  const fresh = new Map(items.map((i) => [i.id, i]));
+  const kept = current.flatMap((i) => {
+    const item = fresh.get(i.id);
+    return item ? [item] : [];
+  });
+  const known = new Set(current.map((i) => i.id));
+  return [...kept, ...items.filter((i) => !known.has(i.id))];
+}
+
 /** The drag list in a dialog: "完成排序" hands over the ids in their new order, "取消" drops them. */
 export function SortDialog({
   open,
@@ -90,8 +104,12 @@ export function SortDialog({
   onCancel: () => void;
 }) {
   const [order, setOrder] = useState(items);
+  const wasOpen = useRef(false);
   useEffect(() => {
-    if (open) setOrder(items);
+    // Opening starts from the items as they are; a reload while open must not undo the user's drags.
+    const stayedOpen = wasOpen.current;
+    if (open) setOrder((current) => (stayedOpen ? keepOrder(current, items) : items));
+    wasOpen.current = open;
   }, [open, items]);
   return (
     <Modal
