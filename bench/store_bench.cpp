@@ -6,7 +6,6 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
-#include <random>
 
 #include "core/store/entry_repository.h"
 #include "core/store/repository_support.h"
@@ -15,6 +14,7 @@
 #include "core/text/js_string.h"
 #include "support/bench_server.h"
 #include "support/large_world.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -22,40 +22,11 @@ using lk::Json;
 namespace store = lk::store;
 namespace sql = lk::store::sql;
 
-const lk::bench::LargeWorld& bigWorld() {
-  static const lk::bench::LargeWorld w = lk::bench::makeLargeWorld();
-  return w;
-}
+const lk::bench::LargeWorld& bigWorld() { return lk::bench::sharedLargeWorld(); }
 
-// A temporary folder removed at exit; it is made before, and so outlives, the stores that use it.
-struct ScratchRoot {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("lorekeep-store-bench-" + std::to_string(std::random_device{}()));
-  ScratchRoot() { std::filesystem::create_directories(path); }
-  ~ScratchRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+std::filesystem::path scratch(const std::string& name) { return lk::bench::scratchFolder(name); }
 
-std::filesystem::path scratch(const std::string& name) {
-  static const ScratchRoot root;
-  auto dir = root.path / name;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-void loadInto(store::Database& db) {
-  const auto& w = bigWorld();
-  db.transaction([&] {
-    db.table("worlds").put(w.world);
-    for (const auto& m : w.modules) db.table("modules").put(m);
-    auto entries = db.table("entries");
-    for (const auto& e : w.entries) entries.put(e);
-    auto relations = db.table("relations");
-    for (const auto& r : w.relations) relations.put(r);
-  });
-}
+void loadInto(store::Database& db) { lk::bench::loadLargeWorld(db, bigWorld()); }
 
 // Raw SQLite doing the same reads and writes as the core: the same tables, indexes and side tables
 // (the lookups the store must answer), plain columns bound by hand, no record layer above them.

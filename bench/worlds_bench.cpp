@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
 #include "core/store/entry_repository.h"
 #include "core/worlds/dashboard.h"
 #include "core/worlds/workspace_snapshot.h"
 #include "support/bench_server.h"
 #include "support/large_world.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -18,35 +18,13 @@ using lk::Json;
 namespace store = lk::store;
 namespace worlds = lk::worlds;
 
-const lk::bench::LargeWorld& bigWorld() {
-  static const lk::bench::LargeWorld w = lk::bench::makeLargeWorld();
-  return w;
-}
+const lk::bench::LargeWorld& bigWorld() { return lk::bench::sharedLargeWorld(); }
 
 const std::string& worldId() { return bigWorld().world["id"].get_ref<const std::string&>(); }
 
-std::filesystem::path scratch(const std::string& name) {
-  static const auto root = [] {
-    auto p = std::filesystem::temp_directory_path() / ("lorekeep-worlds-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  auto dir = root / name;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+std::filesystem::path scratch(const std::string& name) { return lk::bench::scratchFolder(name); }
 
-void loadInto(store::Database& db) {
-  const auto& w = bigWorld();
-  db.transaction([&] {
-    db.table("worlds").put(w.world);
-    for (const auto& m : w.modules) db.table("modules").put(m);
-    auto entries = db.table("entries");
-    for (const auto& e : w.entries) entries.put(e);
-    auto relations = db.table("relations");
-    for (const auto& r : w.relations) relations.put(r);
-  });
-}
+void loadInto(store::Database& db) { lk::bench::loadLargeWorld(db, bigWorld()); }
 
 lk::bench::BenchServer& server() {
   static lk::bench::BenchServer* s = [] {

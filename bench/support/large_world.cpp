@@ -5,6 +5,7 @@
 #include <ctime>
 #include <random>
 
+#include "core/store/database.h"
 #include "core/text/js_string.h"
 
 namespace lk::bench {
@@ -202,6 +203,22 @@ std::string baselineSearchText(const Json& entry) {
                     '\x1F' + text::toLower(entry.value("notes", "")) + '\x1F';
   for (const auto& t : entry["tags"]) out += text::toLower(t.get<std::string>()) + '\x1F';
   return out;
+}
+
+const LargeWorld& sharedLargeWorld() {
+  static const LargeWorld w = makeLargeWorld();
+  return w;
+}
+
+void loadLargeWorld(store::Database& db, const LargeWorld& w) {
+  db.transaction([&] {
+    db.table("worlds").put(w.world);
+    for (const auto& m : w.modules) db.table("modules").put(m);
+    auto entries = db.table("entries");
+    for (const auto& e : w.entries) entries.put(e);
+    auto relations = db.table("relations");
+    for (const auto& r : w.relations) relations.put(r);
+  });
 }
 
 }  // namespace lk::bench

@@ -8,6 +8,10 @@
 
 #include "core/text/json.h"
 
+namespace lk::store {
+class Database;
+}
+
 namespace lk::bench {
 
 struct LargeWorldShape {
@@ -29,6 +33,12 @@ struct LargeWorld {
 };
 
 LargeWorld makeLargeWorld(const LargeWorldShape& shape = {});
+
+// The world of the default shape, made once per process.
+const LargeWorld& sharedLargeWorld();
+
+// Writes the world, its modules, entries and relations into the database in one transaction.
+void loadLargeWorld(store::Database& db, const LargeWorld& w);
 
 // The lower-cased search text a raw SQLite baseline keeps beside each entry (title, summary, notes, tags).
 std::string baselineSearchText(const Json& entry);

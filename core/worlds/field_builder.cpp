@@ -35,18 +35,6 @@ void setOptionalText(Json& field, const char* key, const Json& partial) {
   }
 }
 
-Json trimmedOptions(const Json& list) {
-  Json out = Json::array();
-  std::set<std::string> seen;
-  if (!list.is_array()) return out;
-  for (const auto& o : list) {
-    if (!o.is_string()) continue;
-    std::string v = text::jsTrim(o.get<std::string>());
-    if (!v.empty() && seen.insert(v).second) out.push_back(std::move(v));
-  }
-  return out;
-}
-
 Json stringArray(const std::vector<std::string>& values) {
   Json out = Json::array();
   for (const auto& v : values) out.push_back(v);
