@@ -3,19 +3,11 @@
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
-import { startProgram, type RunningProgram } from './support/program';
+import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 const HAN = /[\u3400-\u9fff]/;
 
-async function rpc<T>(program: RunningProgram, op: string, args: object): Promise<T> {
-  const res = await fetch(`${program.origin}/rpc/${op}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': program.token },
-    body: JSON.stringify(args),
-  });
-  const body = (await res.json()) as { result: T };
-  return body.result;
-}
+const rpc = callRpc;
 
 /** Visible text nodes and the four translated attributes, outside user input. */
 async function visibleTexts(page: Page): Promise<string[]> {

@@ -4,7 +4,7 @@
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
-import { startProgram, type RunningProgram } from './support/program';
+import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 describe('world library', () => {
   let program: RunningProgram;
@@ -25,16 +25,7 @@ describe('world library', () => {
     await program?.stop();
   });
 
-  async function rpc(operation: string, args: object): Promise<unknown> {
-    const res = await fetch(`${program.origin}/rpc/${operation}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': program.token },
-      body: JSON.stringify(args),
-    });
-    const body = (await res.json()) as { result?: unknown; error?: unknown };
-    if (!res.ok) throw new Error(JSON.stringify(body.error));
-    return body.result;
-  }
+  const rpc = (operation: string, args: object) => callRpc<unknown>(program, operation, args);
 
   function watchErrors(page: Page): string[] {
     const errors: string[] = [];
