@@ -9,7 +9,8 @@
 namespace lk::worlds {
 namespace {
 
-struct FieldSpec {
+// A field of a system module as written down here; field() makes the stored record of it.
+struct DefaultField {
   const char* key;
   const char* label;
   const char* type;
@@ -17,13 +18,13 @@ struct FieldSpec {
   std::vector<const char*> options;
 };
 
-Json field(const store::Database& db, const FieldSpec& spec, int order, const Json& allowedModuleIds = Json()) {
-  Json f = {{"id", db.newId("field")}, {"key", spec.key}, {"label", spec.label}, {"type", spec.type},
+Json field(const store::Database& db, const DefaultField& d, int order, const Json& allowedModuleIds = Json()) {
+  Json f = {{"id", db.newId("field")}, {"key", d.key}, {"label", d.label}, {"type", d.type},
             {"required", false}};
-  if (spec.placeholder != nullptr) f["placeholder"] = spec.placeholder;
-  if (!spec.options.empty()) {
+  if (d.placeholder != nullptr) f["placeholder"] = d.placeholder;
+  if (!d.options.empty()) {
     Json options = Json::array();
-    for (const char* o : spec.options) options.push_back(o);
+    for (const char* o : d.options) options.push_back(o);
     f["options"] = std::move(options);
   }
   if (!allowedModuleIds.is_null()) f["allowedModuleIds"] = allowedModuleIds;
@@ -31,10 +32,10 @@ Json field(const store::Database& db, const FieldSpec& spec, int order, const Js
   return f;
 }
 
-Json fields(const store::Database& db, std::initializer_list<FieldSpec> specs) {
+Json fields(const store::Database& db, std::initializer_list<DefaultField> defaults) {
   Json out = Json::array();
   int order = 0;
-  for (const auto& s : specs) out.push_back(field(db, s, ++order));
+  for (const auto& d : defaults) out.push_back(field(db, d, ++order));
   return out;
 }
 
