@@ -155,11 +155,6 @@ void createTable(sql::Connection& db, const TableSchema& t) {
   db.exec(ddl);
 }
 
-// The side table's rows of one record: `row` is "new" or "old".
-std::string sideRows(const MultiValuedIndex& m, const char* row) {
-  return "json_each(" + std::string(row) + ".doc, '$." + m.field + "') WHERE type IN ('text', 'integer', 'real')";
-}
-
 std::string sideTrigger(const TableSchema& t, const MultiValuedIndex& m, const char* name, const char* event,
                         const std::string& body, const std::string& when = {}) {
   return "CREATE TRIGGER IF NOT EXISTS " + ident(m.sideTable + "__" + name) + " AFTER " + event + " ON " + ident(t.name) +
@@ -170,7 +165,8 @@ std::string sideForget(const MultiValuedIndex& m) { return "DELETE FROM " + iden
 
 // DISTINCT rather than OR IGNORE: inside a trigger the conflict policy of the outer statement wins.
 std::string sideFill(const MultiValuedIndex& m) {
-  return "INSERT INTO " + ident(m.sideTable) + " (value, id) SELECT DISTINCT value, new.id FROM " + sideRows(m, "new") + ";";
+  return "INSERT INTO " + ident(m.sideTable) + " (value, id) SELECT DISTINCT value, new.id FROM json_each(new.doc, '$." +
+         m.field + "') WHERE type IN ('text', 'integer', 'real');";
 }
 
 // Most writes leave the array as it was (a title, a field value): then its rows stay untouched, which
