@@ -19,6 +19,7 @@
 namespace {
 
 using lk::Json;
+using lk::bench::post;
 namespace store = lk::store;
 namespace sql = lk::store::sql;
 
@@ -183,15 +184,6 @@ lk::bench::BenchServer& http() {
   static std::once_flag loaded;
   std::call_once(loaded, [] { loadInto(*server.app().store.database()); });
   return server;
-}
-
-std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state) {
-  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
-  if (!res || res->status != 200) {
-    state.SkipWithError((op + " failed").c_str());
-    return {};
-  }
-  return std::move(res->body);
 }
 
 enum Via { kCore, kHttp, kRaw };

@@ -15,6 +15,7 @@
 namespace {
 
 using lk::Json;
+using lk::bench::post;
 namespace store = lk::store;
 namespace worlds = lk::worlds;
 
@@ -36,12 +37,6 @@ lk::bench::BenchServer& server() {
 }
 
 store::Store& core() { return server().app().store; }
-
-std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state) {
-  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
-  if (!res || res->status != 200) state.SkipWithError("request failed");
-  return res ? res->body : std::string();
-}
 
 // Rewrites one entry, as an editor's save does, outside the timed part.
 std::string touchOne(int n) {

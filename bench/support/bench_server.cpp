@@ -1,6 +1,8 @@
 // A real server on a free loopback port for benchmarks.
 #include "support/bench_server.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -36,6 +38,15 @@ std::unique_ptr<httplib::Client> BenchServer::client() const {
   c->set_decompress(false);
   c->set_default_headers({{"X-Lorekeep-Token", kBenchToken}, {"Accept-Encoding", "identity"}});
   return c;
+}
+
+std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state) {
+  auto res = c.Post("/rpc/" + op, args.dump(), "application/json");
+  if (!res || res->status != 200) {
+    state.SkipWithError((op + " failed").c_str());
+    return {};
+  }
+  return std::move(res->body);
 }
 
 }  // namespace lk::bench

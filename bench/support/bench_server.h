@@ -8,8 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "core/text/json.h"
 #include "server/app_context.h"
 #include "server/http_server.h"
+
+namespace benchmark {
+class State;
+}
 
 namespace lk::bench {
 
@@ -32,5 +37,8 @@ class BenchServer {
   std::unique_ptr<server::HttpServer> http_;
   std::thread thread_;
 };
+
+// Posts one RPC call and returns the answer's body; a failed call marks the benchmark as failed.
+std::string post(httplib::Client& c, const std::string& op, const Json& args, benchmark::State& state);
 
 }  // namespace lk::bench

@@ -64,7 +64,7 @@ void Database::upgrade() {
     applyMigrations(*db_, foundVersion_, kSchemaVersion, clock_.now);
     // Every open, not only a version step: a file already at the current version may predate the table.
     createDeviceTables(*db_);
-    dropIndexesServedByLonger(*db_);
+    dropRetiredIndexes(*db_);
     refreshSideTableTriggers(*db_);
     repairEntrySearch(*this);
   });

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 
 namespace lk::store {
@@ -16,11 +17,6 @@ bool missing(const Json& record, const char* key) {
 
 Json valueOr(const Json& record, const char* key, Json fallback) {
   return missing(record, key) ? std::move(fallback) : record.at(key);
-}
-
-std::string textOf(const Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // Both sides are sorted the same way, so any fixed order serves the comparison; JSON text is one.
@@ -48,23 +44,23 @@ constexpr const char* kOptionalTexts[] = {"fromRoleLabel", "toRoleLabel", "roleN
 
 // A category or term status that is absent, null or empty takes its default.
 std::string withDefault(const Json& record, const char* key, const char* fallback) {
-  const std::string v = textOf(record, key);
+  const std::string v = detail::stringOf(record, key);
   return v.empty() ? fallback : v;
 }
 
 Json reducedRelation(const Json& r) {
-  Json out{{"worldId", textOf(r, "worldId")},
-           {"fromEntryId", textOf(r, "fromEntryId")},
-           {"toEntryId", textOf(r, "toEntryId")},
-           {"relationType", textOf(r, "relationType")},
+  Json out{{"worldId", detail::stringOf(r, "worldId")},
+           {"fromEntryId", detail::stringOf(r, "fromEntryId")},
+           {"toEntryId", detail::stringOf(r, "toEntryId")},
+           {"relationType", detail::stringOf(r, "relationType")},
            {"relationTypeCategory", withDefault(r, "relationTypeCategory", "custom")},
-           {"fromRoleLabel", textOf(r, "fromRoleLabel")},
-           {"toRoleLabel", textOf(r, "toRoleLabel")},
-           {"roleName", textOf(r, "roleName")},
+           {"fromRoleLabel", detail::stringOf(r, "fromRoleLabel")},
+           {"toRoleLabel", detail::stringOf(r, "toRoleLabel")},
+           {"roleName", detail::stringOf(r, "roleName")},
            {"termStatus", withDefault(r, "termStatus", "unknown")},
-           {"termStartText", textOf(r, "termStartText")},
-           {"termEndText", textOf(r, "termEndText")},
-           {"note", textOf(r, "note")}};
+           {"termStartText", detail::stringOf(r, "termStartText")},
+           {"termEndText", detail::stringOf(r, "termEndText")},
+           {"note", detail::stringOf(r, "note")}};
   return out;
 }
 
@@ -110,20 +106,20 @@ Json normalizeRelationDrafts(const Json& drafts) {
     for (const auto& d : drafts) {
       if (!d.is_object()) continue;
       Json n = d;
-      const std::string type = text::jsTrim(textOf(d, "relationType"));
-      if (text::isBlank(textOf(d, "toEntryId")) || type.empty()) continue;
+      const std::string type = text::jsTrim(detail::stringOf(d, "relationType"));
+      if (text::isBlank(detail::stringOf(d, "toEntryId")) || type.empty()) continue;
       n["relationType"] = type;
       n["relationTypeCategory"] = withDefault(d, "relationTypeCategory", "custom");
       n["termStatus"] = withDefault(d, "termStatus", "unknown");
       for (const char* key : kOptionalTexts) {
-        const std::string trimmed = text::jsTrim(textOf(d, key));
+        const std::string trimmed = text::jsTrim(detail::stringOf(d, key));
         if (trimmed.empty()) n.erase(key);
         else n[key] = trimmed;
       }
-      const Json content{textOf(n, "toEntryId"), textOf(n, "relationType"), textOf(n, "relationTypeCategory"),
-                         textOf(n, "fromRoleLabel"), textOf(n, "toRoleLabel"), textOf(n, "roleName"),
-                         textOf(n, "termStatus"), textOf(n, "termStartText"), textOf(n, "termEndText"),
-                         textOf(n, "note")};
+      const Json content{detail::stringOf(n, "toEntryId"), detail::stringOf(n, "relationType"), detail::stringOf(n, "relationTypeCategory"),
+                         detail::stringOf(n, "fromRoleLabel"), detail::stringOf(n, "toRoleLabel"), detail::stringOf(n, "roleName"),
+                         detail::stringOf(n, "termStatus"), detail::stringOf(n, "termStartText"), detail::stringOf(n, "termEndText"),
+                         detail::stringOf(n, "note")};
       kept.emplace_back(text::jsonStringify(content), std::move(n));
     }
   }
@@ -148,7 +144,7 @@ bool isEntryDraftDirty(const Json& storedEntry, const Json& storedOutgoing, cons
   const Json relations = normalizeRelationDrafts(draftOutgoing);
   if (!storedEntry.is_object()) {
     for (const char* key : {"title", "summary", "notes"}) {
-      if (!text::isBlank(textOf(draft, key))) return true;
+      if (!text::isBlank(detail::stringOf(draft, key))) return true;
     }
     if (nonEmptyArray(draft, "tags") || nonEmptyArray(draft, "eraIds")) return true;
     const auto values = draft.find("fieldValues");
@@ -166,7 +162,7 @@ bool isEntryDraftDirty(const Json& storedEntry, const Json& storedOutgoing, cons
 }
 
 bool isNewModuleDraftDirty(const Json& draft) {
-  if (!text::isBlank(textOf(draft, "name")) || !text::isBlank(textOf(draft, "description"))) return true;
+  if (!text::isBlank(detail::stringOf(draft, "name")) || !text::isBlank(detail::stringOf(draft, "description"))) return true;
   if (nonEmptyArray(draft, "fields")) return true;
   const auto capabilities = draft.find("capabilities");
   if (capabilities != draft.end() && capabilities->is_object()) {

@@ -53,14 +53,10 @@ std::string EditorDraftRepository::upsert(Json draft) {
 
 bool EditorDraftRepository::remove(const std::string& id) {
   if (id.empty()) return false;
-  try {
-    Database* db = store_.database();
-    if (db == nullptr) throw detail::unavailable("delete editor draft");
-    return db->table(kTable).remove(id);
-  } catch (const std::exception& e) {
-    log::warn(kTag, "Failed to delete editor draft " + id + ": " + e.what());
-    return false;
-  }
+  // Deleting a draft never fails the editor: even a missing database only gives false.
+  return detail::readOr<bool>(kTag, "Failed to delete editor draft " + id + ":", false, [&] {
+    return detail::writable(store_, "delete editor draft").table(kTable).remove(id);
+  });
 }
 
 }  // namespace lk::store

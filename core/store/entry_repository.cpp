@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* kTag = "EntryRepository";
 
-// Positions are whole thousands in practice; they stay integers in the stored JSON.
-Json numberJson(double v) {
-  if (std::trunc(v) == v && std::fabs(v) < 9007199254740992.0) return static_cast<std::int64_t>(v);
-  return v;
-}
-
 std::optional<double> largestPosition(Database& db, const std::string& worldId) {
   auto s = db.connection().prepare("SELECT max(sortOrder) FROM entries WHERE worldId = ?1");
   s.bind(1, worldId);
@@ -48,7 +42,7 @@ void EntryRepository::ensurePositions(Database& db, const std::string& worldId) 
     std::vector<SortPosition> positions;
     for (const auto& text : missing) {
       running += 1000;
-      positions.push_back({Json::parse(text).at("id").get<std::string>(), numberJson(running)});
+      positions.push_back({Json::parse(text).at("id").get<std::string>(), detail::positionJson(running)});
     }
     updateSortOrders(positions);
   } catch (const std::exception& e) {
@@ -97,7 +91,7 @@ Json EntryRepository::create(Json entry) {
     return db.transaction([&] {
       if (entry.is_object() && !entry.value("sortOrder", Json()).is_number()) {
         const auto largest = largestPosition(db, detail::stringOf(entry, "worldId"));
-        entry["sortOrder"] = numberJson(largest ? *largest + 1000 : 1000);
+        entry["sortOrder"] = detail::positionJson(largest ? *largest + 1000 : 1000);
       }
       db.table("entries").add(entry);
       return entry;

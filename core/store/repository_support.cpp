@@ -1,6 +1,8 @@
 // What every repository shares.
 #include "core/store/repository_support.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace lk::store::detail {
@@ -23,6 +25,11 @@ Json mergePatch(Json record, const Json& patch, std::initializer_list<const char
     if (!isFixed) record[it.key()] = it.value();
   }
   return record;
+}
+
+Json positionJson(double value) {
+  if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<std::int64_t>(value);
+  return value;
 }
 
 std::string stringOf(const Json& record, const char* field) {

@@ -48,6 +48,10 @@ decltype(auto) logged(std::string_view tag, const std::string& what, F&& fn) {
 // Object.assign(record, patch) without the keys that identify or place the record.
 Json mergePatch(Json record, const Json& patch, std::initializer_list<const char*> fixed);
 
+// A sort position as stored: whole numbers (positions are whole thousands in practice) stay integers
+// in the JSON, so a record reads back as it was written.
+Json positionJson(double value);
+
 // The field as a string, or "" when it is absent or not a string.
 std::string stringOf(const Json& record, const char* field);
 

@@ -289,8 +289,9 @@ void createDeviceTables(sql::Connection& db) {
       "CREATE INDEX IF NOT EXISTS devicePreferences__worldId ON devicePreferences (worldId);");
 }
 
-void dropIndexesServedByLonger(sql::Connection& db) {
-  std::string ddl;
+void dropRetiredIndexes(sql::Connection& db) {
+  // Searches scan the search texts in one pass; walking this order index cost a seek per entry.
+  std::string ddl = "DROP INDEX IF EXISTS entries__search__worldId_updatedAt;\n";
   for (const auto& t : tableSchemas()) {
     for (const auto& index : t.servedByLonger) ddl += "DROP INDEX IF EXISTS " + ident(indexName(t, index)) + ";\n";
   }

@@ -70,9 +70,10 @@ inline constexpr const char* kDevicePreferencesTable = "devicePreferences";
 // the versioned migrations: the schema version counts only the record tables that packages carry.
 void createDeviceTables(sql::Connection& db);
 
-// Drops the indexes that files written by earlier builds hold for lookups a longer index answers,
-// inside the caller's transaction; nothing happens when there are none.
-void dropIndexesServedByLonger(sql::Connection& db);
+// Drops the indexes that files written by earlier builds hold and no lookup needs any more (those a
+// longer index answers, and the search texts' former order index), inside the caller's transaction;
+// nothing happens when there are none.
+void dropRetiredIndexes(sql::Connection& db);
 
 // Gives the update triggers of side tables written by earlier builds the check that skips writes
 // which leave the array unchanged, inside the caller's transaction.

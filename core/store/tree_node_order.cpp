@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "core/store/repository_support.h"
 #include "core/text/collation.h"
 
 namespace lk::store::tree {
@@ -15,19 +16,13 @@ double sortOrderOf(const Json& node) {
   return it != node.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-std::string field(const Json& node, const char* name) {
-  const auto it = node.find(name);
-  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string field(const Json& node, const char* name) { return detail::stringOf(node, name); }
 
 bool isFolder(const Json& node) { return field(node, "nodeType") == "folder"; }
 bool isEntryNode(const Json& node) { return field(node, "nodeType") == "entry"; }
 std::string parentOf(const Json& node) { return field(node, "parentId"); }
 
-Json positionJson(double value) {
-  if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<std::int64_t>(value);
-  return value;
-}
+Json positionJson(double value) { return detail::positionJson(value); }
 
 double nextSortOrder(const std::vector<Json>& siblings) {
   if (siblings.empty()) return 1000;

@@ -138,7 +138,7 @@ Json dashboardView(store::Store& store, const std::string& worldId) {
     const Json& world = *found;
     const auto modules = store::ModuleRepository(store).listByWorld(worldId);
     const auto heads = loadEntryHeads(*db, worldId);
-    const auto relationCount = static_cast<std::int64_t>(loadRelationIds(*db, worldId).size());
+    const std::int64_t relationCount = db->table("relations").count({{"worldId", worldId}});
     const Json derived = workspaceDerived(world, modules, heads, relationCount, store.clock().now());
 
     std::string header = std::to_string(derived["entryCount"].get<std::int64_t>()) + " 项设定";

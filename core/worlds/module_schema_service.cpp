@@ -7,6 +7,7 @@
 #include "core/common/log.h"
 #include "core/store/entry_repository.h"
 #include "core/store/module_repository.h"
+#include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 #include "core/worlds/field_keys.h"
 #include "core/worlds/module_draft_edits.h"
@@ -44,17 +45,6 @@ Json moduleRefs(const std::vector<Json>& modules) {
     log::warn(kTag, std::string(what) + " " + e.what());
     throw CoreError(code, e.what());
   }
-}
-
-store::Database& databaseFor(store::Store& store, const char* action) {
-  store::Database* db = store.database();
-  if (db == nullptr) throw CoreError(codes::dbUnavailable, std::string("IndexedDB is not available. Cannot ") + action + ".");
-  return *db;
-}
-
-Json numberJson(double v) {
-  if (std::trunc(v) == v && std::fabs(v) < 9007199254740992.0) return static_cast<std::int64_t>(v);
-  return v;
 }
 
 // The module record's editable part taken from the draft.
@@ -99,7 +89,7 @@ Json ModuleSchemaService::loadForEdit(const std::string& worldId, const std::str
     return Json{{"module", nullptr}, {"draft", newModuleDraft(worldId)}, {"entryCount", 0}, {"worldModules", moduleRefs(modules)}};
   }
   try {
-    store::Database& db = databaseFor(store_, "load module");
+    store::Database& db = store::detail::writable(store_, "load module");
     const auto module = db.table("modules").get(moduleId);
     if (!module || textOf(*module, "worldId") != worldId) throw CoreError("MODULE_NOT_FOUND", "没有找到这个分类。");
     return Json{{"module", *module},
@@ -142,7 +132,7 @@ SavedModule ModuleSchemaService::save(const std::string& worldId, const std::str
   checkUniqueKeys(fields);
   if (text::jsTrim(textOf(draft, "name")).empty()) throw CoreError("MODULE_NAME_REQUIRED", "请先写下分类名称。");
   try {
-    store::Database& db = databaseFor(store_, isNew(moduleId) ? "create module" : "update module");
+    store::Database& db = store::detail::writable(store_, isNew(moduleId) ? "create module" : "update module");
     return db.transaction([&] {
       SavedModule saved;
       auto modules = db.table("modules");
@@ -157,7 +147,7 @@ SavedModule ModuleSchemaService::save(const std::string& worldId, const std::str
         Json record{{"id", db.newId("module")}, {"worldId", worldId}};
         applyDraft(record, draft, fields);
         record["isSystem"] = false;
-        record["sortOrder"] = numberJson(largest + 1000);
+        record["sortOrder"] = store::detail::positionJson(largest + 1000);
         record["createdAt"] = now;
         record["updatedAt"] = now;
         modules.add(record);
@@ -185,7 +175,7 @@ SavedModule ModuleSchemaService::save(const std::string& worldId, const std::str
 
 std::string ModuleSchemaService::remove(const std::string& moduleId) {
   try {
-    store::Database& db = databaseFor(store_, "delete module");
+    store::Database& db = store::detail::writable(store_, "delete module");
     return db.transaction([&] {
       const auto module = db.table("modules").get(moduleId);
       if (!module) throw CoreError("MODULE_NOT_FOUND", "没有找到这个分类。");

@@ -78,11 +78,13 @@ TEST(IndexCoverage, AFileFromAnEarlierBuildLosesTheIndexesALongerOneServes) {
   // What earlier builds created beside the compound indexes.
   c->exec("CREATE INDEX \"entries__worldId\" ON entries (worldId, id);"
           "CREATE INDEX \"entries__moduleId\" ON entries (moduleId, id);"
-          "CREATE INDEX \"relations__fromEntryId\" ON relations (fromEntryId, id);");
+          "CREATE INDEX \"relations__fromEntryId\" ON relations (fromEntryId, id);"
+          "CREATE INDEX entries__search__worldId_updatedAt ON entries__search (worldId, updatedAt DESC, id);");
   c->prepare("INSERT INTO entries (id, doc) VALUES (?1, ?2)").bind(1, "entry_b").bind(2, entry("entry_b", "w", "m").dump()).run();
   c->prepare("INSERT INTO entries (id, doc) VALUES (?1, ?2)").bind(1, "entry_a").bind(2, entry("entry_a", "w", "m").dump()).run();
   auto db = Database::adopt(std::move(c));
-  for (const char* name : {"entries__worldId", "entries__moduleId", "relations__fromEntryId"}) {
+  for (const char* name :
+       {"entries__worldId", "entries__moduleId", "relations__fromEntryId", "entries__search__worldId_updatedAt"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(db->connection().queryInteger(std::string("SELECT count(*) FROM sqlite_master WHERE name = '") + name + "'"), 0);
   }
