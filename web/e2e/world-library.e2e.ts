@@ -146,4 +146,13 @@ describe('world library', () => {
     await page.getByRole('link', { name: '林雾之境' }).waitFor();
     await page.close();
   });
+
+  it('"新建世界" on another page of the library shell opens the dialog on the library', async () => {
+    const page = await context.newPage();
+    await page.goto(`${program.origin}/app/backups`);
+    await page.getByRole('button', { name: '新建世界' }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe('/app');
+    await page.locator('.ant-modal-title', { hasText: '创建一个世界' }).waitFor();
+    await page.close();
+  });
 });

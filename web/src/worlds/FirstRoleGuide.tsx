@@ -5,7 +5,8 @@ import { useState } from 'react';
 import { Link, useNavigate, useParams } from 'react-router';
 import { RpcError, workspace } from '../api';
 import type { Entry } from '../store/records';
-import { newModuleRoute, useCreateEntryFlow } from './createEntryFlow';
+import { useCreateEntryFlow } from './createEntryFlow';
+import { newModuleRoute } from './modules/routes';
 import { workspaceStore } from './WorkspaceStore';
 import { useWorkspaceState } from './workspaceView';
 

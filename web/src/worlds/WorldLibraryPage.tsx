@@ -1,7 +1,7 @@
 // The start page "/app": the user's worlds as cards or compact rows, search, recent worlds, the
 // create dialog, templates and the sample world ("/app?example=1" opens it at once).
 import { App, Button, Empty, Segmented, Spin } from 'antd';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { RpcError, worldLibrary } from '../api';
 import { languageService } from '../shell/language/languageService';
@@ -25,7 +25,7 @@ export function WorldLibraryPage() {
   const [view, setView] = useState<LibraryView>();
   const [unauthorized, setUnauthorized] = useState(false);
   // The search box and the create button live in the library shell's top bar.
-  const { search, createRequests } = useLibraryShell();
+  const { search, createPending } = useLibraryShell();
   const setSearch = libraryShellStore.setSearch;
   const [mode, setMode] = useState<Mode>(() => readViewPreference<Mode>(VIEW_PAGE, null, 'card', VIEW_MODES));
   const [creating, setCreating] = useState(false);
@@ -55,12 +55,11 @@ export function WorldLibraryPage() {
     }
   }, [message, navigate, openExample]);
 
-  const seenCreateRequests = useRef(createRequests);
   useEffect(() => {
-    if (createRequests === seenCreateRequests.current) return;
-    seenCreateRequests.current = createRequests;
+    if (!createPending) return;
+    libraryShellStore.takeCreate();
     setCreating(true);
-  }, [createRequests]);
+  }, [createPending]);
 
   useEffect(() => {
     if (openExample) void openSample();

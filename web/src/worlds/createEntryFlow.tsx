@@ -4,6 +4,7 @@ import { Button, Collapse, Empty, Modal } from 'antd';
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import type { Module } from '../store/records';
+import { newModuleRoute } from './modules/routes';
 import { useWorkspaceState, workspaceView } from './workspaceView';
 
 export interface CreateEntryFlow {
@@ -18,10 +19,6 @@ export function useCreateEntryFlow(): CreateEntryFlow {
 
 export function newEntryRoute(worldId: string, moduleId: string): string {
   return `/world/${encodeURIComponent(worldId)}/entries/new?moduleId=${encodeURIComponent(moduleId)}`;
-}
-
-export function newModuleRoute(worldId: string): string {
-  return `/world/${encodeURIComponent(worldId)}/modules/new/schema`;
 }
 
 const COMMON_TONES = new Set(['character', 'location', 'faction', 'event']);

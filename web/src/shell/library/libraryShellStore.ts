@@ -6,11 +6,14 @@ type Watcher = () => void;
 
 interface LibraryShellState {
   search: string;
-  /** Grows with every "新建世界" click; the page opens its dialog when it changes. */
-  createRequests: number;
+  /**
+   * Set by "新建世界" until the library page opens its dialog: the click may come from another page,
+   * before the library page is there to see it.
+   */
+  createPending: boolean;
 }
 
-let state: LibraryShellState = { search: '', createRequests: 0 };
+let state: LibraryShellState = { search: '', createPending: false };
 const watchers = new Set<Watcher>();
 
 function set(next: Partial<LibraryShellState>): void {
@@ -27,7 +30,9 @@ export const libraryShellStore = {
     };
   },
   setSearch: (search: string) => set({ search }),
-  requestCreate: () => set({ createRequests: state.createRequests + 1 }),
+  requestCreate: () => set({ createPending: true }),
+  /** The library page has opened the dialog for the pending request. */
+  takeCreate: () => set({ createPending: false }),
 };
 
 export function useLibraryShell(): LibraryShellState {

@@ -23,11 +23,14 @@ export function WorkspaceSearchBox({ worldId, revision }: { worldId: string; rev
   const closeTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const keyword = text.trim();
 
+  // Searches only while the panel can show the answer: a keyword left in the box would otherwise be
+  // searched again on every change the workspace applies. Focusing the box again refreshes it.
   useEffect(() => {
     if (!keyword) {
       setFound(undefined);
       return;
     }
+    if (!focused) return;
     let alive = true;
     workspaceSearch
       .search({ worldId, query: keyword })
@@ -36,7 +39,7 @@ export function WorkspaceSearchBox({ worldId, revision }: { worldId: string; rev
     return () => {
       alive = false;
     };
-  }, [worldId, keyword, revision]);
+  }, [worldId, keyword, revision, focused]);
 
   useEffect(() => () => clearTimeout(closeTimer.current), []);
 

@@ -3,7 +3,8 @@
 import { Button, Drawer, Dropdown, Result, Spin, Tabs } from 'antd';
 import { useEffect, useMemo, useState } from 'react';
 import { Link, Outlet, useLocation, useNavigate, useParams } from 'react-router';
-import { CreateEntryFlowProvider, newModuleRoute, useCreateEntryFlow } from '../../worlds/createEntryFlow';
+import { CreateEntryFlowProvider, useCreateEntryFlow } from '../../worlds/createEntryFlow';
+import { newModuleRoute } from '../../worlds/modules/routes';
 import { workspaceStore } from '../../worlds/WorkspaceStore';
 import { useWorkspaceState, workspaceView } from '../../worlds/workspaceView';
 import { ConnectionIndicator } from '../ConnectionIndicator';

@@ -6,12 +6,11 @@ import { useNavigate, useParams } from 'react-router';
 import { moduleSchema } from '../../api';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../../shell/viewPreference';
 import type { ModuleSummary } from '../types';
-import { workspaceStore } from '../WorkspaceStore';
 import { useWorkspaceState, workspaceView } from '../workspaceView';
 import { ModuleCardItem, ModuleRowItem } from './ModuleListItems';
 import { reorderModules } from './moduleListActions';
 import { ModuleTree } from './ModuleTree';
-import { moduleSchemaRoute } from './routes';
+import { newModuleRoute } from './routes';
 import { SortDialog } from './SortableList';
 import type { ModuleTreeGroup } from './types';
 import './modules.css';
@@ -28,8 +27,8 @@ export function ModuleListPage() {
   const [savingOrder, setSavingOrder] = useState(false);
   const [groups, setGroups] = useState<ModuleTreeGroup[]>([]);
 
+  // The workspace shell loads the world; the remembered view belongs to each world.
   useEffect(() => {
-    if (worldId) void workspaceStore.loadWorld(worldId);
     setMode(readViewPreference<Mode>(VIEW_PAGES.moduleList.page, worldId, 'card', MODES));
   }, [worldId]);
 
@@ -113,7 +112,7 @@ export function ModuleListPage() {
             onChange={(v) => changeMode(v as Mode)}
           />
           {modules.length >= 2 && <Button onClick={() => setSorting(true)}>调整顺序</Button>}
-          <Button type="primary" onClick={() => navigate(moduleSchemaRoute(worldId, 'new'))}>
+          <Button type="primary" onClick={() => navigate(newModuleRoute(worldId))}>
             新建分类
           </Button>
         </div>

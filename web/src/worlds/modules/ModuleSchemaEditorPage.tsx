@@ -29,10 +29,6 @@ export function ModuleSchemaEditorPage() {
   const state = useSyncExternalStore(store.subscribe, store.getState);
 
   useEffect(() => {
-    if (worldId) void workspaceStore.loadWorld(worldId);
-  }, [worldId]);
-
-  useEffect(() => {
     let live = true;
     void store.load(worldId, moduleId).then(() => {
       const notice = live ? store.drafts.takeRestoreNotice() : null;
