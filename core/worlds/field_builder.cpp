@@ -35,12 +35,6 @@ void setOptionalText(Json& field, const char* key, const Json& partial) {
   }
 }
 
-Json stringArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
-  return out;
-}
-
 // Options of the groups, then of the flat list, each once, in first-seen order.
 std::vector<std::string> flattenedOptions(const Json& field) {
   std::vector<std::string> out;
@@ -95,14 +89,14 @@ Json buildField(const Json& partial, const Json& fields, const store::Clock& clo
     if (type == "multiSelect" && hasGroups(partial)) {
       field["optionGroups"] = partial["optionGroups"];
     } else {
-      field["options"] = stringArray(flattenedOptions(partial));
+      field["options"] = Json(flattenedOptions(partial));
     }
   }
   if (isDateType(type)) {
     field["timeline"] = partial.value("timeline", Json()) != false;
     const std::string role = textOf(partial, "calendarRole");
     field["calendarRole"] = role.empty() ? "custom" : role;
-    field["allowedPrecisions"] = stringArray(readPrecisions(partial));
+    field["allowedPrecisions"] = Json(readPrecisions(partial));
     if (partial.contains("timelineDisplay") && partial["timelineDisplay"].is_string()) {
       field["timelineDisplay"] = partial["timelineDisplay"];
     }
@@ -127,7 +121,7 @@ Json buildField(const Json& partial, const Json& fields, const store::Clock& clo
 Json blankFieldForm() {
   return Json{{"label", ""}, {"key", ""}, {"type", "text"}, {"required", false}, {"advanced", false},
               {"placeholder", ""}, {"helpText", ""}, {"groupName", ""}, {"options", Json::array()},
-              {"timeline", true}, {"calendarRole", "custom"}, {"allowedPrecisions", stringArray(allPrecisions())},
+              {"timeline", true}, {"calendarRole", "custom"}, {"allowedPrecisions", Json(allPrecisions())},
               {"timelineDisplay", ""}, {"allowedModuleIds", Json::array()}, {"referenceMode", "single"}};
 }
 
@@ -138,7 +132,7 @@ Json convertFieldType(const Json& field, const std::string& newType) {
     if (newType == "multiSelect" && hasGroups(field)) {
       out.erase("options");
     } else {
-      out["options"] = stringArray(flattenedOptions(field));
+      out["options"] = Json(flattenedOptions(field));
       out.erase("optionGroups");
     }
   } else {
@@ -148,7 +142,7 @@ Json convertFieldType(const Json& field, const std::string& newType) {
   if (isDateType(newType)) {
     if (!out.contains("timeline") || !out["timeline"].is_boolean()) out["timeline"] = true;
     if (textOf(out, "calendarRole").empty()) out["calendarRole"] = "custom";
-    out["allowedPrecisions"] = stringArray(readPrecisions(out));
+    out["allowedPrecisions"] = Json(readPrecisions(out));
   } else {
     for (const char* key : {"timeline", "calendarRole", "allowedPrecisions", "timelineDisplay"}) out.erase(key);
   }
@@ -197,7 +191,7 @@ bool togglePrecision(Json& field, const std::string& precision, bool on) {
     const bool keep = p == precision ? on : std::find(current.begin(), current.end(), p) != current.end();
     if (keep) next.push_back(p);
   }
-  field["allowedPrecisions"] = stringArray(next);
+  field["allowedPrecisions"] = Json(next);
   return true;
 }
 

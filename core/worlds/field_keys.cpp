@@ -31,6 +31,16 @@ std::string textOf(const Json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+bool isKeyLocked(const Json& storedModule, std::int64_t entryCount, const std::string& fieldId) {
+  if (entryCount <= 0 || !storedModule.is_object()) return false;
+  const auto fields = storedModule.find("fields");
+  if (fields == storedModule.end() || !fields->is_array()) return false;
+  for (const auto& f : *fields) {
+    if (textOf(f, "id") == fieldId) return true;
+  }
+  return false;
+}
+
 std::string keyFromLabel(std::string_view label) {
   const std::string trimmed = text::jsTrim(label);
   std::string out;

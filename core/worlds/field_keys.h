@@ -2,6 +2,7 @@
 // (a trimmed key names one field of a module, since entries keep one value slot per key).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ const Json* fieldWithKey(const Json& fields, std::string_view key, std::string_v
 
 // The refusal of a key another field has: "内部标识“{key}”已被“{label}”使用，请换一个。".
 std::string duplicateKeyMessage(std::string_view key, const Json& holder);
+
+// Whether the field's key may no longer change: the field is stored in the module and the module has
+// entries, whose values sit under that key.
+bool isKeyLocked(const Json& storedModule, std::int64_t entryCount, const std::string& fieldId);
 
 // A text member of a record, "" when absent or not a string.
 std::string textOf(const Json& record, const char* key);

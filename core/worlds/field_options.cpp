@@ -19,12 +19,6 @@ std::vector<std::string> strings(const Json& list) {
   return out;
 }
 
-Json stringArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
-  return out;
-}
-
 Json& groupsOf(Json& field) {
   if (!field.contains("optionGroups") || !field["optionGroups"].is_array()) field["optionGroups"] = Json::array();
   return field["optionGroups"];
@@ -78,7 +72,7 @@ OptionEdit addOption(Json& field, const std::string& option, bool caseInsensitiv
     if (caseInsensitive ? text::comparisonKey(o) == text::comparisonKey(v) : text::jsTrim(o) == v) return {};
   }
   options.push_back(v);
-  field["options"] = stringArray(options);
+  field["options"] = Json(options);
   return {true, {}, {}};
 }
 
@@ -94,7 +88,7 @@ OptionEdit removeOptions(Json& field, const std::vector<std::string>& removing) 
     }
   }
   edit.changed = !edit.removed.empty();
-  if (edit.changed) field["options"] = stringArray(kept);
+  if (edit.changed) field["options"] = Json(kept);
   return edit;
 }
 
@@ -109,8 +103,8 @@ OptionEdit replaceOptions(Json& field, const Json& options) {
   for (const auto& o : strings(field.value("options", Json()))) {
     if (!seen.count(text::jsTrim(o))) edit.removed.push_back(text::jsTrim(o));
   }
-  edit.changed = stringArray(next) != field.value("options", Json());
-  field["options"] = stringArray(next);
+  edit.changed = Json(next) != field.value("options", Json());
+  field["options"] = Json(next);
   return edit;
 }
 
@@ -120,7 +114,7 @@ OptionEdit setOptionMode(Json& field, const std::string& mode, const GroupIdMake
   if (mode == "grouped") {
     if (!grouped) {
       Json groups = Json::array();
-      groups.push_back(newGroup(newGroupId, kDefaultOptionGroup, stringArray(strings(field.value("options", Json())))));
+      groups.push_back(newGroup(newGroupId, kDefaultOptionGroup, Json(strings(field.value("options", Json())))));
       field["optionGroups"] = groups;
     }
     field.erase("options");
@@ -134,7 +128,7 @@ OptionEdit setOptionMode(Json& field, const std::string& mode, const GroupIdMake
         if (seen.insert(o).second) flat.push_back(o);
       }
     }
-    field["options"] = stringArray(flat);
+    field["options"] = Json(flat);
     field.erase("optionGroups");
     return {true, {}, {}};
   }

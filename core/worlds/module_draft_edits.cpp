@@ -47,14 +47,6 @@ Json* findField(Json& fields, const std::string& id) {
   return nullptr;
 }
 
-bool storedFieldWithId(const Json& storedModule, const std::string& id) {
-  if (!storedModule.is_object() || !storedModule.contains("fields") || !storedModule["fields"].is_array()) return false;
-  for (const auto& f : storedModule["fields"]) {
-    if (textOf(f, "id") == id) return true;
-  }
-  return false;
-}
-
 std::vector<std::string> stringsOf(const Json& list) {
   std::vector<std::string> out;
   if (list.is_string()) out.push_back(list.get<std::string>());
@@ -63,12 +55,6 @@ std::vector<std::string> stringsOf(const Json& list) {
       if (v.is_string()) out.push_back(text::jsTrim(v.get<std::string>()));
     }
   }
-  return out;
-}
-
-Json stringArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
   return out;
 }
 
@@ -161,7 +147,7 @@ class DraftEditor {
     const std::string key = text::jsTrim(textOf(edit_, "key"));
     const std::string old = text::jsTrim(textOf(field, "key"));
     if (key == old) return unchanged();
-    if (context_.entryCount > 0 && storedFieldWithId(context_.storedModule, textOf(field, "id"))) {
+    if (isKeyLocked(context_.storedModule, context_.entryCount, textOf(field, "id"))) {
       return refusedWith(draft_, "暂不能修改内部标识",
                          "该模块已有条目在使用。为避免旧数据丢失，暂不允许直接修改字段 key；可以只修改“填写项名称”，或后续通过迁移工具处理。");
     }
@@ -273,7 +259,7 @@ class DraftEditor {
     const std::string mode = textOf(c, "mode");
     if (mode == "byTag") {
       field["visibilityCondition"] = {{"enabled", true}, {"mode", "byTag"},
-                                      {"tags", stringArray(splitConditionValues(c.value("tags", Json())))}};
+                                      {"tags", Json(splitConditionValues(c.value("tags", Json())))}};
     } else if (mode == "byFieldValue") {
       const std::string key = text::jsTrim(textOf(c, "sourceFieldKey"));
       const Json* source = fieldWithKey(fields(), key, textOf(field, "id"));
@@ -282,7 +268,7 @@ class DraftEditor {
       const std::string op = select || textOf(c, "operator") == "equals" ? "equals" : "includes";
       field["visibilityCondition"] = {{"enabled", true}, {"mode", "byFieldValue"}, {"sourceFieldKey", key},
                                       {"operator", op},
-                                      {"values", stringArray(splitConditionValues(c.value("values", Json())))}};
+                                      {"values", Json(splitConditionValues(c.value("values", Json())))}};
     } else {
       field.erase("visibilityCondition");
     }
@@ -300,7 +286,7 @@ class DraftEditor {
     if (kept.empty()) {
       field.erase("visibilityCondition");
     } else {
-      c["values"] = stringArray(kept);
+      c["values"] = Json(kept);
       c["operator"] = "equals";
     }
     return changed();

@@ -14,12 +14,6 @@
 namespace lk::worlds {
 namespace {
 
-Json stringArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
-  return out;
-}
-
 std::vector<std::string> firstTwo(const Json& options) {
   std::vector<std::string> out;
   if (!options.is_array()) return out;
@@ -51,14 +45,6 @@ std::string multiSample(const Json& field) {
   }
   const auto two = firstTwo(field.value("options", Json()));
   return two.empty() ? "未选择" : joined(two, " / ");
-}
-
-bool storedField(const Json& storedModule, const std::string& id) {
-  if (!storedModule.is_object() || !storedModule.contains("fields") || !storedModule["fields"].is_array()) return false;
-  for (const auto& f : storedModule["fields"]) {
-    if (textOf(f, "id") == id) return true;
-  }
-  return false;
 }
 
 Json problemsOf(const Json& fields) {
@@ -108,12 +94,12 @@ Json moduleEditorView(const Json& draft, const Json& storedModule, std::int64_t 
     const std::string id = textOf(f, "id");
     const std::string type = fieldTypeOf(f);
     Json row{{"id", id},
-             {"keyLocked", entryCount > 0 && storedField(storedModule, id)},
+             {"keyLocked", isKeyLocked(storedModule, entryCount, id)},
              {"canFilter", isFilterableType(type)},
              {"canCondition", isConditionableType(type)},
              {"conditionSources", conditionSourcesFor(f, fields)},
-             {"invalidConditionValues", stringArray(invalidConditionValues(f, fields))}};
-    if (isDateType(type)) row["precisions"] = stringArray(readPrecisions(f));
+             {"invalidConditionValues", Json(invalidConditionValues(f, fields))}};
+    if (isDateType(type)) row["precisions"] = Json(readPrecisions(f));
     perField.push_back(std::move(row));
 
     std::string title = text::jsTrim(textOf(f, "groupName"));

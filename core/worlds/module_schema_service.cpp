@@ -21,8 +21,24 @@ constexpr const char* kTag = "ModuleSchemaStore";
 
 bool isNew(const std::string& moduleId) { return moduleId.empty() || moduleId == kNewModuleTarget; }
 
+// The stored module and its entry count, for the editor's rules; none for a new module or without a
+// database.
+struct StoredModule {
+  Json module;
+  std::int64_t entryCount = 0;
+};
+
 std::int64_t entriesOf(store::Database& db, const std::string& moduleId) {
   return db.table("entries").count({{"moduleId", moduleId}});
+}
+
+StoredModule storedModule(store::Store& store, const std::string& moduleId) {
+  StoredModule out;
+  store::Database* db = store.database();
+  if (db == nullptr || isNew(moduleId)) return out;
+  if (auto m = db->table("modules").get(moduleId)) out.module = std::move(*m);
+  out.entryCount = entriesOf(*db, moduleId);
+  return out;
 }
 
 Json moduleRefs(const std::vector<Json>& modules) {
@@ -79,12 +95,8 @@ std::string moduleDraftId(const std::string& moduleId) { return "module-schema-e
 std::string newModuleDraftId(const std::string& worldId) { return "module-schema-editor:new:" + worldId; }
 
 Json ModuleSchemaService::loadForEdit(const std::string& worldId, const std::string& moduleId) {
-  std::vector<Json> modules;
-  try {
-    modules = store::ModuleRepository(store_).listByWorld(worldId);
-  } catch (const std::exception& e) {
-    log::warn("ModuleSchemaEditor", std::string("loadWorldModules failed: ") + e.what());
-  }
+  // Listing never throws: a read failure is logged and gives no modules.
+  const std::vector<Json> modules = store::ModuleRepository(store_).listByWorld(worldId);
   if (isNew(moduleId)) {
     return Json{{"module", nullptr}, {"draft", newModuleDraft(worldId)}, {"entryCount", 0}, {"worldModules", moduleRefs(modules)}};
   }
@@ -105,11 +117,9 @@ Json ModuleSchemaService::edit(const std::string& worldId, const std::string& mo
                                const Json& change, bool confirmed) {
   DraftContext context;
   context.confirmed = confirmed;
-  store::Database* db = store_.database();
-  if (db != nullptr && !isNew(moduleId)) {
-    if (auto stored = db->table("modules").get(moduleId)) context.storedModule = std::move(*stored);
-    context.entryCount = entriesOf(*db, moduleId);
-  }
+  auto stored = storedModule(store_, moduleId);
+  context.storedModule = std::move(stored.module);
+  context.entryCount = stored.entryCount;
   if (textOf(change, "op") == "applyTemplate") context.worldModules = store::ModuleRepository(store_).listByWorld(worldId);
   Json answer = editModuleDraft(draft, change, context, store_.clock());
   answer["view"] = moduleEditorView(answer["draft"], context.storedModule, context.entryCount);
@@ -117,14 +127,8 @@ Json ModuleSchemaService::edit(const std::string& worldId, const std::string& mo
 }
 
 Json ModuleSchemaService::view(const std::string& moduleId, const Json& draft) {
-  Json stored;
-  std::int64_t count = 0;
-  store::Database* db = store_.database();
-  if (db != nullptr && !isNew(moduleId)) {
-    if (auto m = db->table("modules").get(moduleId)) stored = std::move(*m);
-    count = entriesOf(*db, moduleId);
-  }
-  return moduleEditorView(draft, stored, count);
+  const auto stored = storedModule(store_, moduleId);
+  return moduleEditorView(draft, stored.module, stored.entryCount);
 }
 
 SavedModule ModuleSchemaService::save(const std::string& worldId, const std::string& moduleId, const Json& draft) {

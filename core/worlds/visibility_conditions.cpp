@@ -46,12 +46,6 @@ void splitInto(std::vector<std::string>& out, std::set<std::string>& seen, const
   addUnique(out, seen, part);
 }
 
-Json stringArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
-  return out;
-}
-
 // The condition of a field when it is by field value; null otherwise.
 const Json* byFieldValue(const Json& field) {
   if (!field.is_object()) return nullptr;
@@ -99,7 +93,7 @@ Json normaliseCondition(const Json& condition) {
   if (mode == "byTag") {
     const auto tags = trimmedList(condition.value("tags", Json()));
     if (tags.empty()) return nullptr;
-    return Json{{"enabled", true}, {"mode", "byTag"}, {"tags", stringArray(tags)}};
+    return Json{{"enabled", true}, {"mode", "byTag"}, {"tags", Json(tags)}};
   }
   if (mode == "byFieldValue") {
     const std::string key = text::jsTrim(textOf(condition, "sourceFieldKey"));
@@ -107,7 +101,7 @@ Json normaliseCondition(const Json& condition) {
     if (key.empty() || values.empty()) return nullptr;
     const std::string op = textOf(condition, "operator") == "equals" ? "equals" : "includes";
     return Json{{"enabled", true}, {"mode", "byFieldValue"}, {"sourceFieldKey", key}, {"operator", op},
-                {"values", stringArray(values)}};
+                {"values", Json(values)}};
   }
   return nullptr;
 }
@@ -146,7 +140,7 @@ Json conditionSourcesFor(const Json& field, const Json& fields) {
                    {"label", labelOf(f)},
                    {"type", type},
                    {"select", isSelectType(type)},
-                   {"options", stringArray(selectOptionsOf(f))}});
+                   {"options", Json(selectOptionsOf(f))}});
   }
   return out;
 }
@@ -208,7 +202,7 @@ std::vector<DependentRule> dropValuesFromRules(Json& fields, const std::string& 
       if (kept.empty()) {
         f.erase("visibilityCondition");
       } else {
-        c["values"] = stringArray(kept);
+        c["values"] = Json(kept);
         c["operator"] = "equals";
       }
     }
