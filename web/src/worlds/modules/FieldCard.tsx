@@ -2,13 +2,12 @@
 // open, every setting of the field with the settings of its type and its display rule.
 import { Button, Input, Segmented, Select, Switch, Tag } from 'antd';
 import type { FieldDefinition } from '../../store/records';
-import { labelOf, typeOptions } from './catalogue';
+import { labelOf, typeOptions, typeRule } from './catalogue';
 import { ConditionEditor } from './ConditionEditor';
 import { useEditor } from './editorContext';
 import { patchField, type FieldPatch } from './fieldPatches';
 import { KeyInput } from './KeyInput';
-import { OptionEditor } from './OptionEditor';
-import { DateSettings, ReferenceSettings } from './TypeSettings';
+import { TypeSections } from './TypeSettings';
 import type { FieldView, ModuleDraftEdit, VisibilityCondition } from './types';
 
 interface Props {
@@ -26,7 +25,7 @@ export function FieldCard({ field, view, problem, first, last, open, onToggle }:
   const id = field.id;
   const patch = (p: FieldPatch) => store.patch(patchField(id, p));
   const edit = (e: ModuleDraftEdit) => run(e);
-  const rule = catalogue.fieldTypes.find((t) => t.value === field.type);
+  const rule = typeRule(catalogue, field.type);
   const label = field.label.trim() || '未命名填写项';
 
   return (
@@ -125,43 +124,15 @@ export function FieldCard({ field, view, problem, first, last, open, onToggle }:
               可作为显示条件
             </label>
           </div>
-          {rule?.select && (
-            <section className="lk-field-part">
-              <h4>选项</h4>
-              <OptionEditor
-                type={field.type}
-                options={field.options}
-                optionGroups={field.optionGroups}
-                onEdit={(e) => run({ ...e, fieldId: id } as ModuleDraftEdit)}
-              />
-            </section>
-          )}
-          {rule?.date && (
-            <section className="lk-field-part">
-              <h4>日期设置</h4>
-              <DateSettings
-                catalogue={catalogue}
-                timeline={field.timeline}
-                calendarRole={field.calendarRole}
-                timelineDisplay={field.timelineDisplay}
-                precisions={view?.precisions ?? []}
-                onPatch={patch}
-                onTogglePrecision={(precision, on) => void edit({ op: 'togglePrecision', fieldId: id, precision, on })}
-              />
-            </section>
-          )}
-          {rule?.reference && (
-            <section className="lk-field-part">
-              <h4>引用设置</h4>
-              <ReferenceSettings
-                catalogue={catalogue}
-                worldModules={worldModules}
-                allowedModuleIds={field.allowedModuleIds}
-                referenceMode={field.referenceMode}
-                onPatch={patch}
-              />
-            </section>
-          )}
+          <TypeSections
+            catalogue={catalogue}
+            worldModules={worldModules}
+            type={field.type}
+            values={field}
+            precisions={view?.precisions ?? []}
+            onPatch={patch}
+            onEdit={(e) => run({ ...e, fieldId: id } as ModuleDraftEdit)}
+          />
           <section className="lk-field-part">
             <h4>显示规则</h4>
             <ConditionEditor

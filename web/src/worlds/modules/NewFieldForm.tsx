@@ -3,12 +3,11 @@
 import { Button, Input, Select, Switch } from 'antd';
 import { useEffect, useState } from 'react';
 import { moduleSchema } from '../../api';
-import { typeOptions, typeRule } from './catalogue';
+import { typeOptions } from './catalogue';
 import { useEditor } from './editorContext';
 import { useNotices } from './notices';
 import type { FieldPatch } from './fieldPatches';
-import { OptionEditor } from './OptionEditor';
-import { DateSettings, ReferenceSettings } from './TypeSettings';
+import { TypeSections } from './TypeSettings';
 import type { FieldForm, ModuleDraftEdit } from './types';
 
 export function NewFieldForm({ resetKey }: { resetKey: string }) {
@@ -16,7 +15,6 @@ export function NewFieldForm({ resetKey }: { resetKey: string }) {
   const notification = useNotices();
   const [form, setForm] = useState<FieldForm>(catalogue.blankField);
   useEffect(() => setForm(catalogue.blankField), [resetKey, catalogue]);
-  const rule = typeRule(catalogue, form.type);
   const patch = (p: FieldPatch | Partial<FieldForm>) => setForm((f) => ({ ...f, ...p }) as FieldForm);
 
   const editForm = async (edit: ModuleDraftEdit): Promise<boolean> => {
@@ -79,38 +77,15 @@ export function NewFieldForm({ resetKey }: { resetKey: string }) {
           <Switch size="small" checked={form.advanced} onChange={(on) => patch({ advanced: on })} /> 进阶填写项
         </label>
       </div>
-      {rule?.select && (
-        <section className="lk-field-part">
-          <h4>选项</h4>
-          <OptionEditor type={form.type} options={form.options} optionGroups={form.optionGroups} onEdit={editForm} />
-        </section>
-      )}
-      {rule?.date && (
-        <section className="lk-field-part">
-          <h4>日期设置</h4>
-          <DateSettings
-            catalogue={catalogue}
-            timeline={form.timeline}
-            calendarRole={form.calendarRole}
-            timelineDisplay={form.timelineDisplay}
-            precisions={form.allowedPrecisions ?? []}
-            onPatch={patch}
-            onTogglePrecision={(precision, on) => void editForm({ op: 'togglePrecision', precision, on })}
-          />
-        </section>
-      )}
-      {rule?.reference && (
-        <section className="lk-field-part">
-          <h4>引用设置</h4>
-          <ReferenceSettings
-            catalogue={catalogue}
-            worldModules={worldModules}
-            allowedModuleIds={form.allowedModuleIds}
-            referenceMode={form.referenceMode}
-            onPatch={patch}
-          />
-        </section>
-      )}
+      <TypeSections
+        catalogue={catalogue}
+        worldModules={worldModules}
+        type={form.type}
+        values={form}
+        precisions={form.allowedPrecisions ?? []}
+        onPatch={patch}
+        onEdit={editForm}
+      />
       <Button type="primary" disabled={!form.label.trim()} onClick={() => void add()}>
         添加填写项
       </Button>

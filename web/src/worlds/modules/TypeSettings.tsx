@@ -1,8 +1,12 @@
-// The settings that only some field types have: the timeline settings of date fields and the
-// reference scope and mode of entry-reference fields.
+// The settings that only some field types have: the options of choice fields, the timeline settings
+// of date fields and the reference scope and mode of entry-reference fields; the field card and the
+// new-field form show them alike.
 import { Checkbox, Radio, Select, Switch } from 'antd';
+import type { FieldDefinition } from '../../store/records';
+import { typeRule } from './catalogue';
 import type { FieldPatch } from './fieldPatches';
-import type { ModuleRef, ModuleSchemaCatalogue } from './types';
+import { OptionEditor } from './OptionEditor';
+import type { ModuleDraftEdit, ModuleRef, ModuleSchemaCatalogue } from './types';
 
 interface DateProps {
   catalogue: ModuleSchemaCatalogue;
@@ -98,5 +102,61 @@ export function ReferenceSettings({ catalogue, worldModules, allowedModuleIds = 
         ))}
       </Radio.Group>
     </div>
+  );
+}
+
+type TypeValues = Pick<
+  FieldDefinition,
+  'options' | 'optionGroups' | 'timeline' | 'calendarRole' | 'timelineDisplay' | 'allowedModuleIds' | 'referenceMode'
+>;
+
+interface TypeSectionsProps {
+  catalogue: ModuleSchemaCatalogue;
+  worldModules: ModuleRef[];
+  type: string;
+  values: TypeValues;
+  precisions: string[];
+  onPatch: (patch: FieldPatch) => void;
+  /** Option edits and precision switches, without the field id (the caller knows which field). */
+  onEdit: (edit: ModuleDraftEdit) => Promise<boolean>;
+}
+
+export function TypeSections({ catalogue, worldModules, type, values, precisions, onPatch, onEdit }: TypeSectionsProps) {
+  const rule = typeRule(catalogue, type);
+  return (
+    <>
+      {rule?.select && (
+        <section className="lk-field-part">
+          <h4>选项</h4>
+          <OptionEditor type={type} options={values.options} optionGroups={values.optionGroups} onEdit={onEdit} />
+        </section>
+      )}
+      {rule?.date && (
+        <section className="lk-field-part">
+          <h4>日期设置</h4>
+          <DateSettings
+            catalogue={catalogue}
+            timeline={values.timeline}
+            calendarRole={values.calendarRole}
+            timelineDisplay={values.timelineDisplay}
+            precisions={precisions}
+            onPatch={onPatch}
+            onTogglePrecision={(precision, on) => void onEdit({ op: 'togglePrecision', precision, on })}
+          />
+        </section>
+      )}
+      {rule?.reference && (
+        <section className="lk-field-part">
+          <h4>引用设置</h4>
+          <ReferenceSettings
+            catalogue={catalogue}
+            worldModules={worldModules}
+            allowedModuleIds={values.allowedModuleIds}
+            referenceMode={values.referenceMode}
+            onPatch={onPatch}
+          />
+        </section>
+      )}
+    </>
   );
 }
