@@ -6,7 +6,7 @@ import { labelOf, typeOptions, typeRule } from './catalogue';
 import { ConditionEditor } from './ConditionEditor';
 import { useEditor } from './editorContext';
 import { patchField, type FieldPatch } from './fieldPatches';
-import { KeyInput } from './KeyInput';
+import { CommitInput } from './CommitInput';
 import { TypeSections } from './TypeSettings';
 import type { FieldView, ModuleDraftEdit, VisibilityCondition } from './types';
 
@@ -64,9 +64,10 @@ export function FieldCard({ field, view, problem, first, last, open, onToggle }:
             </label>
             <label className="lk-setting">
               <span>内部标识</span>
-              <KeyInput
+              <CommitInput
                 value={field.key}
-                locked={Boolean(view?.keyLocked)}
+                disabled={Boolean(view?.keyLocked)}
+                title={view?.keyLocked ? '该模块已有条目在使用，暂不能修改内部标识' : undefined}
                 onCommit={(key) => run({ op: 'setFieldKey', fieldId: id, key })}
               />
             </label>

@@ -1,11 +1,11 @@
 // One module in the module list, as a card or as a compact row, with its group input and actions.
-import { Button, Input, Tag, Tooltip } from 'antd';
-import { useState } from 'react';
+import { Button, Tag, Tooltip } from 'antd';
 import { Link, useNavigate } from 'react-router';
 import { languageService } from '../../shell/language/languageService';
 import { DialogService } from '../../store/dialogService';
 import { newEntryRoute } from '../createEntryFlow';
 import type { ModuleSummary } from '../types';
+import { CommitInput } from './CommitInput';
 import { errorTextOf } from './moduleErrors';
 import { deleteModule, moveModule, regroupModule } from './moduleListActions';
 import { useNotices } from './notices';
@@ -39,23 +39,14 @@ async function removeModule(worldId: string, module: ModuleSummary): Promise<voi
 
 function GroupInput({ worldId, module }: { worldId: string; module: ModuleSummary }) {
   const act = useAction();
-  const [text, setText] = useState(module.groupName);
-  const [seen, setSeen] = useState(module.groupName);
-  if (seen !== module.groupName) {
-    setSeen(module.groupName);
-    setText(module.groupName);
-  }
-  const commit = () => void act(() => regroupModule(worldId, module.id, text, module.groupName));
   return (
-    <Input
+    <CommitInput
       size="small"
       className="lk-module-group-input"
       aria-label={`${module.name}的分组`}
-      value={text}
+      value={module.groupName}
       placeholder="未分组"
-      onChange={(e) => setText(e.target.value)}
-      onBlur={commit}
-      onPressEnter={commit}
+      onCommit={(text) => void act(() => regroupModule(worldId, module.id, text, module.groupName))}
     />
   );
 }

@@ -3,6 +3,7 @@
 import { Button, Input, Segmented, Space, Tag } from 'antd';
 import { useState } from 'react';
 import type { OptionGroup } from '../../store/records';
+import { CommitInput } from './CommitInput';
 import type { ModuleDraftEdit } from './types';
 
 /** An option edit without the field it applies to; the caller names the field. */
@@ -50,28 +51,6 @@ function OptionTags({ options, onRemove }: { options: string[]; onRemove: (optio
   );
 }
 
-function GroupName({ group, onRename }: { group: OptionGroup; onRename: (name: string) => void }) {
-  const [name, setName] = useState(group.name);
-  const [seen, setSeen] = useState(group.name);
-  if (seen !== group.name) {
-    setSeen(group.name);
-    setName(group.name);
-  }
-  const commit = () => {
-    if (name !== group.name) onRename(name);
-  };
-  return (
-    <Input
-      className="lk-option-group-name"
-      value={name}
-      placeholder="分组名称"
-      onChange={(e) => setName(e.target.value)}
-      onBlur={commit}
-      onPressEnter={commit}
-    />
-  );
-}
-
 export function OptionEditor({ type, options = [], optionGroups, onEdit }: Props) {
   const grouped = type === 'multiSelect' && (optionGroups?.length ?? 0) > 0;
   return (
@@ -92,7 +71,12 @@ export function OptionEditor({ type, options = [], optionGroups, onEdit }: Props
           {optionGroups!.map((g) => (
             <div className="lk-option-group" key={g.id}>
               <div className="lk-option-group-head">
-                <GroupName group={g} onRename={(name) => void onEdit({ op: 'renameOptionGroup', groupId: g.id, name })} />
+                <CommitInput
+                  className="lk-option-group-name"
+                  value={g.name}
+                  placeholder="分组名称"
+                  onCommit={(name) => void onEdit({ op: 'renameOptionGroup', groupId: g.id, name })}
+                />
                 <Button size="small" danger onClick={() => void onEdit({ op: 'removeOptionGroup', groupId: g.id })}>
                   删除分组
                 </Button>
