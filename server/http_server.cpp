@@ -156,7 +156,7 @@ void HttpServer::installRoutes() {
       return;
     }
     // Large answers (a world's documents) are handed to the socket from the one buffer, uncopied.
-    auto body = std::make_shared<const std::string>(r.bodyText ? std::move(*r.bodyText) : r.body.dump());
+    auto body = std::make_shared<const std::string>(std::move(r).text());
     res.set_content_provider(body->size(), "application/json; charset=utf-8",
                              [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                return sink.write(body->data() + offset, length);

@@ -20,7 +20,8 @@ struct RpcResponse {
   // When set, the whole answer as JSON text, standing in for body (large results built without parsing).
   std::optional<std::string> bodyText;
 
-  std::string text() const { return bodyText ? *bodyText : body.dump(); }
+  std::string text() const& { return bodyText ? *bodyText : body.dump(); }
+  std::string text() && { return bodyText ? std::move(*bodyText) : body.dump(); }
 };
 
 class RpcRouter {

@@ -52,9 +52,7 @@ Json requireFolder(Database& db, const std::string& id, const TreeScope& s, cons
 
 // The nodes under a parent of the tree, without `except`. At the root these are also the nodes whose
 // parent names no folder of the tree: listings show and number them with the root.
-std::vector<Json> siblingsOf(Database& db, const TreeScope& s, const std::string& parentId,
-                             const std::string& except = {}) {
-  auto nodes = nodesOf(db, s);
+std::vector<Json> siblingsIn(std::vector<Json> nodes, const std::string& parentId, const std::string& except = {}) {
   std::unordered_set<std::string> folders;
   if (parentId.empty()) {
     for (const auto& n : nodes) {
@@ -69,6 +67,11 @@ std::vector<Json> siblingsOf(Database& db, const TreeScope& s, const std::string
     if (under) out.push_back(std::move(n));
   }
   return out;
+}
+
+std::vector<Json> siblingsOf(Database& db, const TreeScope& s, const std::string& parentId,
+                             const std::string& except = {}) {
+  return siblingsIn(nodesOf(db, s), parentId, except);
 }
 
 Json parentJson(const std::string& parentId) { return parentId.empty() ? Json() : Json(parentId); }
@@ -359,7 +362,9 @@ TreeWrite TreeNodeRepository::setEntryFolder(const std::string& worldId, const s
     return db.transaction([&]() -> TreeWrite {
       auto table = db.table(kTable);
       const TreeScope s = moduleScope(worldId, moduleId);
-      auto node = entryNodeOf(nodesOf(db, s), entryId);
+      // Nothing is written before the siblings are read, so this one read serves both.
+      const auto nodes = nodesOf(db, s);
+      auto node = entryNodeOf(nodes, entryId);
       if (folderId.empty()) {
         if (!node) return {};
         table.remove(field(*node, "id"));
@@ -368,13 +373,13 @@ TreeWrite TreeNodeRepository::setEntryFolder(const std::string& worldId, const s
       requireFolder(db, folderId, s, "TREE_FOLDER_NOT_FOUND");
       const std::string trimmed = text::jsTrim(title);
       if (!node) {
-        Json created = entryRecord(db, s, entryId, trimmed, folderId, tree::nextSortOrder(siblingsOf(db, s, folderId)));
+        Json created = entryRecord(db, s, entryId, trimmed, folderId, tree::nextSortOrder(siblingsIn(nodes, folderId)));
         table.add(created);
         return {TreeChange::Created, created};
       }
       const std::string nodeId = field(*node, "id");
       if (parentOf(*node) != folderId) {
-        (*node)["sortOrder"] = tree::positionJson(tree::nextSortOrder(siblingsOf(db, s, folderId, nodeId)));
+        (*node)["sortOrder"] = tree::positionJson(tree::nextSortOrder(siblingsIn(nodes, folderId, nodeId)));
       }
       (*node)["parentId"] = folderId;
       if (!trimmed.empty()) (*node)["title"] = trimmed;
