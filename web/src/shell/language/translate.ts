@@ -4,6 +4,8 @@ import type { PhraseRule } from './phraseRules';
 
 const LEADING = /^\s*/;
 const TRAILING = /\s*$/;
+/** "{1:entry|entries}" in a rule's English: the first form when group 1 counts one, else the second. */
+const PLURAL = /\{(\d):([^|{}]*)\|([^{}]*)\}/g;
 
 export function translateText(
   text: string,
@@ -24,14 +26,17 @@ function englishBody(trimmed: string, dictionary: ReadonlyMap<string, string>, r
   const direct = dictionary.get(trimmed);
   if (direct !== undefined) return direct;
   for (const r of rules) {
-    // A captured label that is itself interface text ("上次停在：第一位角色") is shown in English too.
     if (r.pattern.test(trimmed)) {
-      return trimmed.replace(r.pattern, (...match: unknown[]) =>
-        r.replacement.replace(/\$(\d)/g, (_, n: string) => {
-          const group = String(match[Number(n)] ?? '');
-          return dictionary.get(group.trim()) ?? group;
-        }),
-      );
+      return trimmed.replace(r.pattern, (...match: unknown[]) => {
+        const group = (n: string) => String(match[Number(n)] ?? '');
+        return (
+          r.replacement
+            // English counts one thing in the singular and everything else, zero included, in the plural.
+            .replace(PLURAL, (_, n: string, one: string, other: string) => (group(n).trim() === '1' ? one : other))
+            // A captured label that is itself interface text ("上次停在：第一位角色") is shown in English too.
+            .replace(/\$(\d)/g, (_, n: string) => dictionary.get(group(n).trim()) ?? group(n))
+        );
+      });
     }
   }
   return trimmed;

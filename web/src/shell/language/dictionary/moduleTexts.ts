@@ -229,13 +229,14 @@ export const moduleTexts: Record<string, string> = {
 
 /**
  * Rules for the module pages' messages that carry values, to be merged into the phrase rules: each
- * is an anchored pattern over the trimmed Chinese text and its English with $1, $2, ...
+ * is an anchored pattern over the trimmed Chinese text and its English with $1, $2, ... and plural
+ * choices such as "{1:field|fields}".
  */
 export const modulePhraseRules: readonly (readonly [string, string])[] = [
-  ['^共\\s*(\\d+)\\s*个填写项$', '$1 fields'],
-  ['^(\\d+)\\s*个分类$', '$1 categories'],
-  ['^(\\d+)\\s*条设定$', '$1 entries'],
-  ['^已有\\s*(\\d+)\\s*条设定使用这个分类$', '$1 entries use this category'],
+  ['^共\\s*(\\d+)\\s*个填写项$', '$1 {1:field|fields}'],
+  ['^(\\d+)\\s*个分类$', '$1 {1:category|categories}'],
+  ['^(\\d+)\\s*条设定$', '$1 {1:entry|entries}'],
+  ['^已有\\s*(\\d+)\\s*条设定使用这个分类$', '{1:$1 entry uses|$1 entries use} this category'],
   ['^(.+)的分组$', 'Group of $1'],
   ['^删除选项\\s+(.+)$', 'Remove option $1'],
   ['^以下选项已不在来源填写项中：(.+)$', 'These are no longer options of the source field: $1'],
