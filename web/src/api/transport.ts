@@ -1,4 +1,6 @@
-// The one place that talks to the server: POST /rpc/<service>.<operation> with named arguments.
+// The one place that talks to the server: POST /rpc/<service>.<operation> with named arguments and
+// the session token as a header (never a cookie: cookies are not bound to a port).
+import { sessionToken } from './sessionToken';
 
 /** An error answered by the core: `code` is the upper-case code, `message` the system's own text. */
 export class RpcError extends Error {
@@ -26,9 +28,8 @@ export async function call<T>(operation: string, args: object, options: CallOpti
   try {
     response = await fetch(`/rpc/${operation}`, {
       method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
+      headers: { 'Content-Type': 'application/json', ...sessionToken.headers() },
       body: JSON.stringify(args),
-      credentials: 'same-origin',
       ...(options.keepalive ? { keepalive: true } : {}),
     });
   } catch (cause) {
