@@ -226,13 +226,24 @@ export class DraftController<S> {
     return result;
   }
 
-  /** Deletes the record: its draft goes first, then the record. */
+  /**
+   * Deletes the record: its draft goes first, then the record. From the start the editor writes no
+   * draft (its state still differs from the record, and closing or hiding the page would otherwise write
+   * it back); only a failed delete gives the draft id back, so the edits are kept again.
+   */
   async remove<T>(deleteRecord: () => Promise<T>): Promise<T> {
     this.cancelPendingAutosave();
-    if (this.draftId) await this.repository.delete(this.draftId);
+    const id = this.draftId;
+    this.draftId = undefined;
     this.savedAt = undefined;
     this.changed();
-    return deleteRecord();
+    try {
+      if (id) await this.repository.delete(id);
+      return await deleteRecord();
+    } catch (error) {
+      if (this.draftId === undefined) this.draftId = id;
+      throw error;
+    }
   }
 
   private changed(): void {

@@ -30,6 +30,7 @@ class ScriptedCore implements ModuleSchemaClient {
   asks = new Set<string>();
   private held: (() => void)[] | undefined;
   saveError: unknown;
+  removeError: unknown;
 
   hold(): void {
     this.held = [];
@@ -67,6 +68,7 @@ class ScriptedCore implements ModuleSchemaClient {
 
   async remove(moduleId: string) {
     this.calls.push(`delete ${moduleId}`);
+    if (this.removeError) throw this.removeError;
   }
 
   private dirty(d: ModuleDraft): ModuleEditorView {
@@ -215,6 +217,37 @@ describe('ModuleSchemaStore', () => {
     await store.drafts.flushDraft();
     expect(database.records.has('module-schema-editor:m1')).toBe(false);
     expect(window.localStorage.getItem('lorekeep:editor-draft:module-schema-editor:m1')).toBeNull();
+  });
+
+  it.each([
+    { name: 'the editor closes', after: (leave: () => Promise<void>) => leave() },
+    { name: 'the page is hidden', after: async () => void window.dispatchEvent(new Event('pagehide')) },
+    { name: 'the name is typed into again', after: async () => void store.patch(patchModule({ name: '又改' })) },
+  ])('leaves no draft in either copy once the module is deleted and $name', async ({ after }) => {
+    const newEntryDraft = { id: 'entry-editor:new:w1:m1', updatedAt: '2026-03-02T10:00:00.000Z' };
+    window.localStorage.setItem(`lorekeep:editor-draft:${newEntryDraft.id}`, JSON.stringify(newEntryDraft));
+    await store.load('w1', 'm1');
+    vi.useFakeTimers();
+    const leave = store.drafts.attach();
+    store.patch(patchModule({ name: '角色' }));
+    await store.drafts.flushDraft();
+    expect(await store.remove()).toBe(true);
+    await after(leave);
+    await leave();
+    await vi.advanceTimersByTimeAsync(1000);
+    await store.drafts.flushDraft();
+    expect(database.records.has('module-schema-editor:m1')).toBe(false);
+    expect(window.localStorage.getItem('lorekeep:editor-draft:module-schema-editor:m1')).toBeNull();
+    expect(window.localStorage.getItem('lorekeep:editor-draft:entry-editor:new:w1:m1')).toBeNull();
+  });
+
+  it('a failed delete keeps the editor writing its draft', async () => {
+    await store.load('w1', 'm1');
+    store.patch(patchModule({ name: '角色' }));
+    core.removeError = new RpcError('MODULE_HAS_ENTRIES', '分类下还有设定', 409);
+    expect(await store.remove()).toBe(false);
+    await store.drafts.flushDraft();
+    expect(database.records.get('module-schema-editor:m1')?.payload).toMatchObject({ name: '角色' });
   });
 
   it('deletes the draft before the module', async () => {

@@ -8,6 +8,7 @@ import { languageService } from '../../shell/language/languageService';
 import { DialogService } from '../../store/dialogService';
 import {
   buildModuleDraftId,
+  buildNewEntryDraftId,
   buildNewModuleDraftId,
   DraftController,
   NEW_MODULE_TARGET_ID,
@@ -106,7 +107,7 @@ export class ModuleSchemaStore {
 
   constructor(
     private readonly client: ModuleSchemaClient = rpcModuleSchemaClient,
-    repository: EditorDraftRepository = editorDraftRepository,
+    private readonly repository: EditorDraftRepository = editorDraftRepository,
     private readonly confirm: (message: string) => boolean = (m) => DialogService.confirm(languageService.translate(m)),
     private readonly viewDelayMs = VIEW_DELAY_MS,
   ) {
@@ -232,6 +233,9 @@ export class ModuleSchemaStore {
     this.set({ ...this.state, busy: true, error: undefined });
     try {
       await this.drafts.remove(() => this.client.remove(this.state.moduleId));
+      // The core drops the module's drafts with it, the new-entry draft of the module included; the
+      // page's copy of that one goes too.
+      this.repository.deleteLocalCache(buildNewEntryDraftId(this.state.worldId, this.state.moduleId));
       this.set({ ...this.state, busy: false });
       return true;
     } catch (error) {

@@ -1,6 +1,9 @@
 // What the module list does to modules: move one up or down, set its group, put all in a new order
-// and delete one; each through the core, whose change events bring the workspace copy up to date.
+// and delete one (with the page's copies of its drafts); each through the core, whose change events
+// bring the workspace copy up to date.
 import { moduleRepository, moduleSchema } from '../../api';
+import { buildModuleDraftId, buildNewEntryDraftId } from '../../store/draftController';
+import { editorDraftRepository } from '../../store/editorDraftRepository';
 import { workspaceStore } from '../WorkspaceStore';
 
 export async function moveModule(worldId: string, moduleId: string, direction: 'up' | 'down'): Promise<void> {
@@ -21,7 +24,10 @@ export async function reorderModules(worldId: string, ids: string[]): Promise<vo
   await workspaceStore.refresh(worldId);
 }
 
+/** The core drops the module's drafts with it; the page drops its local copies of them too. */
 export async function deleteModule(worldId: string, moduleId: string): Promise<void> {
   await moduleSchema.delete({ moduleId });
+  editorDraftRepository.deleteLocalCache(buildModuleDraftId(moduleId));
+  editorDraftRepository.deleteLocalCache(buildNewEntryDraftId(worldId, moduleId));
   await workspaceStore.refresh(worldId);
 }
