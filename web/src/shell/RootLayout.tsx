@@ -4,8 +4,7 @@ import { useEffect } from 'react';
 import { Outlet, useLocation, useMatches } from 'react-router';
 import { app } from '../api';
 import { useVisitRecorder } from '../worlds/useVisitRecorder';
-import { languageService } from './language/languageService';
-import { RootTranslator } from './language/rootTranslator';
+import { startPageTranslator } from './language/pageTranslator';
 import { applyPageMetadata, metadataFor } from './pageMetadata';
 
 export interface RouteHandle {
@@ -18,8 +17,6 @@ void app
   .then((origin) => (siteOrigin = origin))
   .catch(() => undefined);
 
-let translator: RootTranslator | undefined;
-
 export function RootLayout() {
   useVisitRecorder();
   const location = useLocation();
@@ -31,11 +28,7 @@ export function RootLayout() {
   }, [location.pathname, title?.title]);
 
   useEffect(() => {
-    // One translator for the whole page: the widget pack's popups live outside the React root.
-    if (!translator) {
-      translator = new RootTranslator(document.body, languageService);
-      translator.start();
-    }
+    startPageTranslator();
   }, []);
 
   return (

@@ -1,4 +1,5 @@
-// The route table: every page with its document title, each loaded on first use.
+// The route table: every page with its document title, each loaded on first use, each with an error
+// boundary so that a page that fails shows a readable message inside its shell.
 import type { ComponentType } from 'react';
 import { createBrowserRouter, Navigate, type RouteObject } from 'react-router';
 import { ComingSoonPage } from './ComingSoonPage';
@@ -6,9 +7,25 @@ import { ContentArticle } from './content/ContentArticle';
 import type { ContentPageId } from './content/contentPages';
 import { NotFoundPage } from './NotFoundPage';
 import { RootLayout } from './RootLayout';
+import { RouteErrorPage } from './RouteErrorPage';
 
-const lazyPage = (load: () => Promise<ComponentType>): Pick<RouteObject, 'lazy'> => ({
-  lazy: async () => ({ Component: await load() }),
+/**
+ * A page loaded on first use. A load that fails (the program was updated or stopped under the page)
+ * becomes a page that throws the failure, so the route's boundary explains it: the router would
+ * otherwise show nothing below the root for a route whose loading rejected.
+ */
+export const lazyPage = (load: () => Promise<ComponentType>): Pick<RouteObject, 'lazy'> => ({
+  lazy: async () => {
+    try {
+      return { Component: await load() };
+    } catch (error) {
+      return {
+        Component: () => {
+          throw error;
+        },
+      };
+    }
+  },
 });
 
 const content = (pageId: ContentPageId) => () => <ContentArticle pageId={pageId} />;
@@ -48,7 +65,20 @@ function workspaceChildren(): RouteObject[] {
   ];
 }
 
-export const routeTable: RouteObject[] = [
+/**
+ * Every route gets the error page unless it names its own: the nearest boundary catches, so a failing
+ * page is replaced inside its shell and a failing shell inside the root layout.
+ */
+export function withErrorBoundaries(routes: RouteObject[]): RouteObject[] {
+  return routes.map((route) => {
+    const bounded = { ...route } as RouteObject;
+    if (!bounded.ErrorBoundary && !bounded.errorElement) bounded.ErrorBoundary = RouteErrorPage;
+    if (bounded.children) bounded.children = withErrorBoundaries(bounded.children);
+    return bounded;
+  });
+}
+
+export const routeTable: RouteObject[] = withErrorBoundaries([
   {
     Component: RootLayout,
     children: [
@@ -106,7 +136,7 @@ export const routeTable: RouteObject[] = [
       { path: '*', Component: NotFoundPage },
     ],
   },
-];
+]);
 
 export function createAppRouter() {
   return createBrowserRouter(routeTable);
