@@ -4,16 +4,19 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RpcError } from '../api/transport';
 import type { WorldChangeEvent } from '../api/types';
-import type { Entry, Relation, World } from '../store/records';
+import type { Entry, Module, Relation, World } from '../store/records';
 import { WorldChangeBus } from '../store/worldChangeBus';
 import { entryFingerprint, relationFingerprint } from './fingerprint';
 import type { WorkspaceChange, WorkspaceDerived, WorkspaceRefresh, WorkspaceSnapshot } from './types';
 import { WorkspaceStore, type WorkspaceClient } from './WorkspaceStore';
 import { workspaceView } from './workspaceView';
 
-const world = { id: 'w1', name: '工作区' } as World;
+const world = { id: 'w1', name: '工作区', description: '', tags: [], featureSettings: {} } as unknown as World;
 const entry = (id: string, moduleId = 'm1', updatedAt = '2026-03-01T10:00:00.000Z'): Entry =>
-  ({ id, worldId: 'w1', moduleId, title: id, updatedAt, sortOrder: 1000 }) as Entry;
+  ({
+    id, worldId: 'w1', moduleId, title: id, summary: '', notes: '', tags: [], fieldValues: {},
+    createdAt: updatedAt, updatedAt, sortOrder: 1000,
+  }) as Entry;
 const relation = (id: string, from: string, to: string): Relation =>
   ({ id, worldId: 'w1', fromEntryId: from, toEntryId: to, relationType: '相识' }) as Relation;
 const derived = (entryCount: number): WorkspaceDerived => ({
@@ -130,6 +133,24 @@ describe('workspace store', () => {
     expect(core.loads).toEqual(['w1']);
     expect(store.getState().entries.map((e) => e.id)).toEqual(['entry_b', 'entry_a', 'entry_c']);
     expect(store.getState().entries[0]).toBe(updated);
+  });
+
+  it('reads worlds, modules and entries stored without their lists as having empty ones', async () => {
+    const odd = { id: 'entry_o', worldId: 'w1', moduleId: 'm1', updatedAt: '2026-03-01T10:00:05.000Z', sortOrder: 1000 } as Entry;
+    const oddWorld = { id: 'w2', name: 7 } as unknown as World;
+    const module = { id: 'm1', worldId: 'w2', name: '人物', sortOrder: 1000 } as unknown as Module;
+    core.nextLoad = { ...snapshot([odd]), world: oddWorld, modules: [module] };
+    await store.loadWorld('w2');
+    const s = store.getState();
+    expect(s.world).toMatchObject({ id: 'w2', name: '', description: '', tags: [], featureSettings: {} });
+    expect(s.modules[0]).toMatchObject({ id: 'm1', name: '人物', description: '', fields: [] });
+    expect(s.entries[0]).toMatchObject({ id: 'entry_o', title: '', summary: '', tags: [], fieldValues: {} });
+
+    const updated = { ...odd, tags: null, updatedAt: '2026-03-01T10:00:06.000Z' } as unknown as Entry;
+    core.nextRefresh = refreshTo([updated], [], { world: oddWorld, entries: [{ entry: updated, index: 0 }] });
+    bus.emit(event('entry', 'entry_o', 'w2'));
+    await vi.advanceTimersByTimeAsync(80);
+    expect(store.getState().entries[0]).toMatchObject({ id: 'entry_o', updatedAt: '2026-03-01T10:00:06.000Z', tags: [] });
   });
 
   it('drops removed entries and the relations around a named record', async () => {

@@ -1,10 +1,12 @@
 // The open world shared by every workspace page: loaded through one core operation, then kept fresh
 // from the change stream by reloading only what the events name, and the whole snapshot when the
-// fingerprints show that a batch slipped past them.
+// fingerprints show that a batch slipped past them. Worlds, modules and entries are read tolerantly
+// as they arrive, so no page meets a record without its lists.
 import { RpcError, workspace } from '../api';
 import { connectionState, watchConnection } from '../api/eventStream';
 import type { WorldChangeEvent } from '../api/types';
 import type { Entry, Module, Relation, World } from '../store/records';
+import { isPlainObject, listOf, readEntry, readModule, readWorld } from '../store/recordReading';
 import { subscribeCoalesced, worldChangeBus, type WorldChangeBus } from '../store/worldChangeBus';
 import { entryFingerprint, relationFingerprint } from './fingerprint';
 import type { WorkspaceChange, WorkspaceDerived, WorkspaceRefresh, WorkspaceSnapshot } from './types';
@@ -32,6 +34,8 @@ const rpcClient: WorkspaceClient = {
   loadWorld: (worldId) => workspace.loadWorld({ worldId }),
   refresh: (worldId, changes) => workspace.refresh({ worldId, changes }),
 };
+
+const worldOf = (raw: unknown): World | undefined => (isPlainObject(raw) ? readWorld(raw) : undefined);
 
 const EMPTY: WorkspaceState = { modules: [], entries: [], relations: [], relationCount: 0, loading: false, revision: 0 };
 /** The kinds that change what the store holds; trees and annotations live elsewhere. */
@@ -115,7 +119,8 @@ export class WorkspaceStore {
     const { worldId, modules } = this.state;
     if (!worldId || module.worldId !== worldId) return Promise.resolve();
     const at = modules.findIndex((m) => m.id === module.id);
-    const next = at >= 0 ? modules.map((m, i) => (i === at ? module : m)) : [...modules, module];
+    const read = readModule(module);
+    const next = at >= 0 ? modules.map((m, i) => (i === at ? read : m)) : [...modules, read];
     this.set({ ...this.state, modules: next });
     return this.applyChanges([{ kind: 'module', action: 'updated', worldId, entityId: module.id }]);
   }
@@ -174,10 +179,10 @@ export class WorkspaceStore {
       if (generation !== this.generation) return;
       this.set({
         worldId,
-        world: s.world,
-        modules: s.modules,
-        entries: s.entries,
-        relations: s.relations,
+        world: worldOf(s.world),
+        modules: listOf(s.modules).map(readModule),
+        entries: listOf(s.entries).map(readEntry),
+        relations: listOf(s.relations),
         relationCount: s.relationCount,
         derived: s.derived,
         loading: false,
@@ -198,11 +203,9 @@ export class WorkspaceStore {
       return;
     }
     if (generation !== this.generation) return;
-    const gone = new Set([...r.removedEntryIds, ...r.entries.map((u) => u.entry.id)]);
-    const entries = placeAt(
-      this.state.entries.filter((e) => !gone.has(e.id)),
-      r.entries.map((u) => ({ item: u.entry, index: u.index })),
-    );
+    const changed = listOf<WorkspaceRefresh['entries'][number]>(r.entries).map((u) => ({ item: readEntry(u.entry), index: u.index }));
+    const gone = new Set([...listOf<string>(r.removedEntryIds), ...changed.map((u) => u.item.id)]);
+    const entries = placeAt(this.state.entries.filter((e) => !gone.has(e.id)), changed);
     const scopes = new Set(r.relationScopes);
     const relations = placeAt(
       this.state.relations.filter((x) => !scopes.has(x.id) && !scopes.has(x.fromEntryId) && !scopes.has(x.toEntryId)),
@@ -214,8 +217,8 @@ export class WorkspaceStore {
     }
     this.set({
       ...this.state,
-      world: r.world,
-      modules: r.modules ?? this.state.modules,
+      world: worldOf(r.world),
+      modules: r.modules ? listOf(r.modules).map(readModule) : this.state.modules,
       entries,
       relations,
       relationCount: r.relationCount,

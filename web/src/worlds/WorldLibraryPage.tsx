@@ -10,6 +10,7 @@ import { libraryShellStore, useLibraryShell } from '../shell/library/libraryShel
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../shell/viewPreference';
 import { CreateWorldDialog } from './CreateWorldDialog';
 import { LibraryHeader } from './LibraryHeader';
+import { readLibraryView } from './libraryView';
 import { TemplateCards } from './TemplateCards';
 import type { LibraryView, WorldCard as WorldCardData } from './types';
 import { WorldCard } from './WorldCard';
@@ -34,7 +35,7 @@ export function WorldLibraryPage() {
 
   const load = useCallback(async (text: string) => {
     try {
-      setView(await worldLibrary.libraryView({ search: text }));
+      setView(readLibraryView(await worldLibrary.libraryView({ search: text })));
     } catch (error) {
       // A library that cannot be read shows as empty; only a missing session needs saying.
       console.error('[WorldLibraryStore] load failed:', error);

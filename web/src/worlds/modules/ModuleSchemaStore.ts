@@ -14,6 +14,7 @@ import {
   NEW_MODULE_TARGET_ID,
 } from '../../store/draftController';
 import { EditorDraftRepository, editorDraftRepository } from '../../store/editorDraftRepository';
+import { readModule } from '../../store/recordReading';
 import type {
   EditorMessage,
   ModuleDraft,
@@ -74,7 +75,8 @@ type Patch = (draft: ModuleDraft) => ModuleDraft;
 const clone = <T>(value: T): T => structuredClone(value);
 
 /** The editable part of a stored module, as the core hands it to the editor on load. */
-function draftOfModule(m: Module): ModuleDraft {
+function draftOfModule(stored: Module): ModuleDraft {
+  const m = readModule(stored);
   return {
     worldId: m.worldId,
     name: m.name,
