@@ -100,6 +100,8 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
       o.config.dataDir = *v;
     } else if (a == "--no-open") {
       o.openBrowser = false;
+    } else if (a == "--new-token") {
+      o.newToken = true;
     } else if (a == "--help" || a == "-h") {
       o.command = Command::Help;
     } else if (a == "--version") {
@@ -115,11 +117,12 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
 }
 
 std::string usageText() {
-  return "usage: lorekeep [serve|desktop] [--port N] [--data-dir DIR] [--no-open]\n"
+  return "usage: lorekeep [serve|desktop] [--port N] [--data-dir DIR] [--no-open] [--new-token]\n"
          "       lorekeep desktop --dump-config | --dump-menu\n"
          "  serve     serve the interface on 127.0.0.1 and print its address (the browser edition)\n"
          "  desktop   open the desktop window\n"
          "  (none)    desktop when a display is available, otherwise serve\n"
+         "  --new-token  replace the kept session token; open pages then need the new address\n"
          "environment: LOREKEEP_DATA_DIR, LOREKEEP_PORT, LOREKEEP_SITE_ORIGIN, LOREKEEP_OPENER,\n"
          "             LOREKEEP_PROTOCOL_ORIGIN, LOREKEEP_FILING_ORIGINS\n";
 }

@@ -1,4 +1,4 @@
-// The command line: `lorekeep [serve|desktop] [--port N] [--data-dir D] [--no-open]`, with the
+// The command line: `lorekeep [serve|desktop] [--port N] [--data-dir D] [--no-open] [--new-token]`, with the
 // environment variables that stand behind each flag.
 #pragma once
 
@@ -16,6 +16,7 @@ struct CliOptions {
   Command command = Command::Default;
   server::ServerConfig config;
   bool openBrowser = true;
+  bool newToken = false;  // replace the kept session token (every page then needs the new address)
   std::vector<std::string> extra;  // flags a command handles itself (--dump-config and the like)
 };
 

@@ -11,7 +11,8 @@ struct DataFolderCheck {
   std::string warning;  // the folder exists but cannot be written: the program starts without a database
 };
 
-// Creates the folder (and parents) when missing and checks that files can be written in it.
+// Creates the folder (and parents) when missing, makes it private to the user (0700) and checks
+// that files can be written in it.
 DataFolderCheck prepareDataFolder(const std::filesystem::path& dir);
 
 }  // namespace lk::app

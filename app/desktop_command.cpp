@@ -82,7 +82,7 @@ int runDesktop(CliOptions options, std::string_view interfacePack) {
   // The server gets the same normalised website origin the host uses, so the policy and the scope agree.
   options.config.siteOrigin = config.siteOrigin;
   int exitCode = kExitOk;
-  auto server = startLoopbackServer(options.config, interfacePack, kWho, exitCode);
+  auto server = startLoopbackServer(options.config, options.newToken, interfacePack, kWho, exitCode);
   if (!server) return exitCode;
   config.port = server->http.port();
   std::thread serving([&] { server->http.listen(); });

@@ -5,15 +5,15 @@
 
 #include "app/data_folder.h"
 #include "app/serve_command.h"
-#include "core/crypto/random.h"
+#include "app/session_token.h"
 
 namespace lk::app {
 
 LoopbackServer::LoopbackServer(server::ServerConfig config, std::string_view interfacePack)
     : app(std::move(config)), http(app, server::EmbeddedFiles::fromPack(interfacePack)) {}
 
-std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, std::string_view interfacePack,
-                                                    std::string_view who, int& exitCode) {
+std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, bool renewToken,
+                                                    std::string_view interfacePack, std::string_view who, int& exitCode) {
   const DataFolderCheck folder = prepareDataFolder(config.dataDir);
   if (!folder.error.empty()) {
     std::cerr << who << ": " << folder.error << "\n";
@@ -21,7 +21,9 @@ std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config,
     return nullptr;
   }
   if (!folder.warning.empty()) std::cerr << who << ": " << folder.warning << "\n";
-  config.token = crypto::randomHex(24);
+  SessionToken token = loadSessionToken(config.dataDir, renewToken);
+  if (!token.warning.empty()) std::cerr << who << ": " << token.warning << "\n";
+  config.token = std::move(token.value);
   const int port = config.port;
   auto server = std::make_unique<LoopbackServer>(std::move(config), interfacePack);
   if (!server->http.bind()) {

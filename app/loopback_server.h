@@ -17,9 +17,10 @@ struct LoopbackServer {
   server::HttpServer http;
 };
 
-// Prepares the data folder, draws the session token and binds 127.0.0.1. On failure prints the
+// Prepares the data folder, reads the kept session token (a new one with `renewToken`) and binds
+// 127.0.0.1. On failure prints the
 // reason prefixed with `who` ("lorekeep: …"), sets `exitCode` and returns nothing.
-std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, std::string_view interfacePack,
-                                                    std::string_view who, int& exitCode);
+std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config, bool renewToken,
+                                                    std::string_view interfacePack, std::string_view who, int& exitCode);
 
 }  // namespace lk::app

@@ -26,7 +26,7 @@ void openInBrowser(const std::string& opener, const std::string& url) {
 
 int runServe(CliOptions options, std::string_view interfacePack) {
   int exitCode = kExitOk;
-  auto server = startLoopbackServer(options.config, interfacePack, "lorekeep", exitCode);
+  auto server = startLoopbackServer(options.config, options.newToken, interfacePack, "lorekeep", exitCode);
   if (!server) return exitCode;
   server::HttpServer& http = server->http;
   std::cout << "Lorekeep is serving on " << http.addressWithToken() << std::endl;

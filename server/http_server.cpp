@@ -3,11 +3,14 @@
 
 #include <httplib.h>
 
-#include <iostream>
 
 #include "core/common/core_error.h"
+#include "core/common/log.h"
+#include "core/text/echo_text.h"
 #include "server/app_context.h"
 #include "server/content_types.h"
+#include "server/growing_task_queue.h"
+#include "server/guarded_http_server.h"
 #include "server/request_guard.h"
 #include "server/rpc_errors.h"
 #include "server/rpc_router.h"
@@ -16,7 +19,12 @@
 namespace lk::server {
 namespace {
 
-constexpr std::size_t kWorkerThreads = 24;  // event-stream clients hold a worker each
+// Every busy connection holds a thread: event streams for as long as a page is open, keep-alive
+// connections between requests. Threads past what is busy retire after a while.
+constexpr std::size_t kMaxWorkerThreads = 128;
+constexpr auto kIdleWorkerExit = std::chrono::seconds(30);
+// Headers are bounded by the library per line; a request as a whole by this much beyond its body.
+constexpr std::size_t kHeadAllowance = 1u << 20;
 constexpr auto kKeepAlive = std::chrono::seconds(10);
 
 void sendJson(httplib::Response& res, int status, const Json& body) {
@@ -34,7 +42,6 @@ RequestFacts factsOf(const httplib::Request& req) {
   f.path = req.path;
   f.host = req.get_header_value("Host");
   if (req.has_header("Origin")) f.origin = req.get_header_value("Origin");
-  f.cookie = req.get_header_value("Cookie");
   f.tokenHeader = req.get_header_value(kTokenHeader);
   f.contentType = req.get_header_value("Content-Type");
   f.contentLength = req.body.size();
@@ -69,12 +76,40 @@ bool acceptsBrotli(const httplib::Request& req) {
   return false;
 }
 
+// Reads the body here rather than through the library, which takes a chunked body whole whatever its
+// size. False, with the refusal in `res`, when it is too large or cannot be read.
+bool readBoundedBody(const httplib::ContentReader& readContent, httplib::Response& res, std::size_t limit,
+                     std::string& body) {
+  bool tooLarge = false;
+  const bool complete = readContent([&](const char* data, std::size_t length) {
+    if (length > limit - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (complete) return true;
+  // The rest of the body is never read, so it must not be taken for the next request.
+  GuardedHttpServer::closeAfterResponse();
+  if (tooLarge) {
+    sendError(res, "PAYLOAD_TOO_LARGE", "The request body exceeds " + std::to_string(limit) + " bytes.");
+  } else {
+    sendError(res, codes::invalidArgument, "The request body could not be read.");
+  }
+  return false;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
-    : app_(app), files_(std::move(files)), http_(std::make_unique<httplib::Server>()),
+    : app_(app), files_(std::move(files)),
+      http_(std::make_unique<GuardedHttpServer>(ConnectionLimits{
+          .requestDeadline = app.config.requestDeadline,
+          .maxRequestBytes = app.config.maxRpcBodyBytes + kHeadAllowance,
+      })),
       router_(std::make_unique<RpcRouter>(app)) {
-  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  http_->new_task_queue = [] { return new GrowingTaskQueue(kMaxWorkerThreads, kIdleWorkerExit); };
   // Headers and body go out in separate writes; without NODELAY each answer waits for a delayed ACK.
   http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(1000);
@@ -125,7 +160,7 @@ void HttpServer::installRoutes() {
 
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = guard_->check(factsOf(req))) {
-      std::cerr << "[HttpServer] refused " << req.method << " " << req.path << ": " << refusal->message << "\n";
+      log::warn("HttpServer", "refused " + req.method + " " + text::clipForEcho(req.path, 200) + ": " + refusal->message);
       sendError(res, refusal->code, refusal->message);
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -147,8 +182,11 @@ void HttpServer::installRoutes() {
     sendError(res, codes::internal, "The server failed to answer.");
   });
 
-  http_->Post(R"(/rpc/([A-Za-z0-9_]+\.[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
-    RpcResponse r = router_->call(req.matches[1].str(), req.body);
+  http_->Post(R"(/rpc/([A-Za-z0-9_]+\.[A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res,
+                                                             const httplib::ContentReader& readContent) {
+    std::string request;
+    if (!readBoundedBody(readContent, res, app_.config.maxRpcBodyBytes, request)) return;
+    RpcResponse r = router_->call(req.matches[1].str(), request);
     res.status = r.status;
     if (r.status != 200) {
       // The error handler leaves a response alone only when it carries a body of its own.
@@ -195,14 +233,7 @@ void HttpServer::installRoutes() {
 
   const auto serveStatic = [this](const httplib::Request& req, httplib::Response& res) {
     if (RequestGuard::isApiPath(req.path)) {
-      sendError(res, codes::notFound, "No such endpoint: " + req.path);
-      return;
-    }
-    // An address carrying the session token turns it into a cookie and drops it from the address.
-    if (req.has_param("token") && guard_->tokenMatches(req.get_param_value("token"))) {
-      res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + app_.config.token +
-                                       "; Path=/; HttpOnly; SameSite=Strict");
-      res.set_redirect(req.path.empty() ? "/" : req.path, 303);
+      sendError(res, codes::notFound, "No such endpoint: " + text::clipForEcho(req.path, 200));
       return;
     }
     const auto key = files_.resolve(req.path);
@@ -232,8 +263,10 @@ void HttpServer::installRoutes() {
     });
   };
   http_->Get(R"(/.*)", serveStatic);
-  http_->Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
-    sendError(res, codes::notFound, "No such endpoint: " + req.path);
+  // The body of a POST nobody serves is never read.
+  http_->Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader&) {
+    GuardedHttpServer::closeAfterResponse();
+    sendError(res, codes::notFound, "No such endpoint: " + text::clipForEcho(req.path, 200));
   });
 }
 

@@ -2,6 +2,7 @@
 #include "server/request_guard.h"
 
 #include "core/crypto/random.h"
+#include "core/text/echo_text.h"
 
 namespace lk::server {
 
@@ -33,34 +34,16 @@ bool RequestGuard::tokenMatches(std::string_view candidate) const {
   return !token_.empty() && crypto::constantTimeEquals(candidate, token_);
 }
 
-std::optional<std::string> RequestGuard::sessionFromCookie(std::string_view header) {
-  const std::string_view name = kSessionCookie;
-  std::size_t pos = 0;
-  while (pos < header.size()) {
-    std::size_t end = header.find(';', pos);
-    if (end == std::string_view::npos) end = header.size();
-    std::string_view part = header.substr(pos, end - pos);
-    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-    if (part.size() > name.size() && part.substr(0, name.size()) == name && part[name.size()] == '=') {
-      return std::string(part.substr(name.size() + 1));
-    }
-    pos = end + 1;
-  }
-  return std::nullopt;
-}
-
 std::optional<Refusal> RequestGuard::check(const RequestFacts& r) const {
-  if (!hostAllowed(r.host)) return Refusal{"FORBIDDEN", "Host " + r.host + " is not allowed."};
+  if (!hostAllowed(r.host)) return Refusal{"FORBIDDEN", "Host " + text::quoteClientText(r.host) + " is not allowed."};
   if (r.origin && !originAllowed(*r.origin)) {
-    return Refusal{"FORBIDDEN", "Origin " + *r.origin + " is not allowed."};
+    return Refusal{"FORBIDDEN", "Origin " + text::quoteClientText(*r.origin) + " is not allowed."};
   }
   if (!isApiPath(r.path)) return std::nullopt;
 
   // Cross-origin preflights are never granted, so a foreign page cannot send JSON here.
   if (r.method == "OPTIONS") return Refusal{"METHOD_NOT_ALLOWED", "Preflight requests are not accepted."};
-  const auto cookieToken = sessionFromCookie(r.cookie);
-  const bool authorised = (cookieToken && tokenMatches(*cookieToken)) || (!r.tokenHeader.empty() && tokenMatches(r.tokenHeader));
-  if (!authorised) return Refusal{"UNAUTHORIZED", "A valid session token is required."};
+  if (!tokenMatches(r.tokenHeader)) return Refusal{"UNAUTHORIZED", "A valid session token is required."};
   if (r.method == "POST") {
     const std::string_view ct = r.contentType;
     const std::string_view json = "application/json";

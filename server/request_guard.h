@@ -1,4 +1,6 @@
-// Who may talk to the loopback server: Host, Origin, session token and body rules.
+// Who may talk to the loopback server: Host, Origin, session token and body rules. The token is
+// accepted only as a header: cookies are not bound to a port, so every other server on 127.0.0.1
+// that the browser visits would receive one.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +10,6 @@
 
 namespace lk::server {
 
-inline constexpr const char* kSessionCookie = "lorekeep_session";
 inline constexpr const char* kTokenHeader = "X-Lorekeep-Token";
 
 struct RequestFacts {
@@ -16,7 +17,6 @@ struct RequestFacts {
   std::string path;
   std::string host;
   std::optional<std::string> origin;
-  std::string cookie;       // the raw Cookie header
   std::string tokenHeader;  // X-Lorekeep-Token
   std::string contentType;
   std::size_t contentLength = 0;
@@ -39,8 +39,6 @@ class RequestGuard {
   std::optional<Refusal> check(const RequestFacts& r) const;
 
   bool tokenMatches(std::string_view candidate) const;
-  // The session cookie's value in a Cookie header, if any.
-  static std::optional<std::string> sessionFromCookie(std::string_view cookieHeader);
 
   std::string ownOrigin() const;
 

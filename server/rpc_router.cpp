@@ -2,9 +2,11 @@
 #include "server/rpc_router.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "core/common/core_error.h"
+#include "core/common/log.h"
+#include "core/text/echo_text.h"
+#include "core/text/json_depth.h"
 #include "server/app_context.h"
 #include "server/rpc_call.h"
 #include "server/rpc_errors.h"
@@ -55,8 +57,11 @@ bool matches(ArgKind k, const Json& v) {
   return false;
 }
 
+// Messages quote what the caller sent (ids, names); a 10 MB id is not sent back whole.
+constexpr std::size_t kMaxMessageBytes = 1024;
+
 RpcResponse failure(const std::string& code, const std::string& message) {
-  return RpcResponse{httpStatusFor(code), errorEnvelope(code, message), std::nullopt};
+  return RpcResponse{httpStatusFor(code), errorEnvelope(code, text::clipForEcho(message, kMaxMessageBytes)), std::nullopt};
 }
 
 }  // namespace
@@ -74,6 +79,11 @@ RpcResponse RpcRouter::call(std::string_view name, std::string_view body) {
 
   Json args = Json::object();
   if (!body.empty()) {
+    // Checked before parsing: the parser and every copy of a document recurse once per level.
+    if (!text::jsonDepthWithin(body)) {
+      return failure(codes::invalidArgument, "The request nests deeper than " + std::to_string(text::kMaxJsonDepth) +
+                                                 " levels of arrays and objects.");
+    }
     auto parsed = Json::parse(body.begin(), body.end(), nullptr, false);
     if (parsed.is_discarded()) return failure(codes::invalidArgument, "The request body is not valid JSON.");
     if (!parsed.is_object()) return failure(codes::invalidArgument, "The arguments must be a JSON object.");
@@ -111,7 +121,7 @@ RpcResponse RpcRouter::call(std::string_view name, std::string_view body) {
   } catch (const CoreError& e) {
     return failure(e.code(), e.what());
   } catch (const std::exception& e) {
-    std::cerr << "[RpcRouter] " << op.name << " failed: " << e.what() << "\n";
+    log::error("RpcRouter", op.name + " failed: " + e.what());
     return failure(codes::internal, e.what());
   }
 }

@@ -1,6 +1,7 @@
 // Settings of one running server: where it listens, where data lives, which outside hosts it trusts.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -27,9 +28,11 @@ struct ServerConfig {
                                            "https://*.hf.co", "https://raw.githubusercontent.com"};
   // Command that opens an address in the system browser.
   std::string opener = "xdg-open";
-  // Session token that API calls must carry; random per start.
+  // Session token that API calls must carry in the X-Lorekeep-Token header.
   std::string token;
   std::size_t maxRpcBodyBytes = 32u * 1024u * 1024u;
+  // A request's head and body must have arrived this long after its first byte.
+  std::chrono::milliseconds requestDeadline{10000};
   std::size_t maxEventClients = 8;
 };
 

@@ -4,8 +4,13 @@
 #include <iostream>
 #include <mutex>
 
+#include "core/text/echo_text.h"
+
 namespace lk::log {
 namespace {
+
+// One entry is one line: messages quote ids, paths and headers that clients chose.
+constexpr std::size_t kMaxMessageBytes = 4096;
 
 std::mutex& sinkMutex() {
   static std::mutex m;
@@ -19,11 +24,10 @@ Sink& currentSink() {
 
 void write(Level level, std::string_view tag, std::string_view message) {
   std::string line;
-  line.reserve(tag.size() + message.size() + 3);
   line += '[';
   line += tag;
   line += "] ";
-  line += message;
+  line += text::quoteClientText(message, kMaxMessageBytes);
   std::lock_guard lock(sinkMutex());
   if (currentSink()) {
     currentSink()(level, line);

@@ -2,6 +2,7 @@
 #include "core/store/sqlite.h"
 
 #include "core/store/page_cache.h"
+#include "core/store/private_file.h"
 
 namespace lk::store::sql {
 
@@ -82,6 +83,7 @@ double Statement::real(int column) const { return sqlite3_column_double(stmt_, c
 
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path) {
   installPageCacheLayer();
+  makeDatabaseFilesPrivate(path);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text/js_number.h"
+#include "core/text/json_depth.h"
 
 namespace lk::text {
 namespace {
@@ -107,6 +108,7 @@ std::string jsonStringify(const Json& value, int indent) {
 }
 
 std::optional<Json> parseJson(std::string_view text) {
+  if (!jsonDepthWithin(text)) return std::nullopt;
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;

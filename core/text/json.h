@@ -17,7 +17,7 @@ namespace text {
 // Numbers print as JavaScript prints them (8000, not 8000.0); NaN and infinities print as null.
 std::string jsonStringify(const Json& value, int indent = 0);
 
-// Parses JSON text; nothing when it is not valid JSON.
+// Parses JSON text; nothing when it is not valid JSON or nests deeper than kMaxJsonDepth.
 std::optional<Json> parseJson(std::string_view text);
 
 }  // namespace text

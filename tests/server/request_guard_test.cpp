@@ -29,7 +29,8 @@ TEST(RequestGuard, RefusesForeignHostsOriginsAndMissingTokens) {
       {"wrong cookie", {{"Cookie", "lorekeep_session=nope"}}, false, 401, "UNAUTHORIZED"},
       {"own origin", {{"Origin", "http://" + own}}, true, 200, nullptr},
       {"localhost name", {{"Host", "localhost:" + std::to_string(server.port())}}, true, 200, nullptr},
-      {"session cookie", {{"Cookie", std::string("a=b; lorekeep_session=") + kTestToken}}, false, 200, nullptr},
+      // Cookies reach every server on 127.0.0.1, whatever its port: the right token in one opens nothing.
+      {"token in a cookie", {{"Cookie", std::string("a=b; lorekeep_session=") + kTestToken}}, false, 401, "UNAUTHORIZED"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,22 +85,18 @@ TEST(RequestGuard, OversizedBodiesGetAClearError) {
   EXPECT_NE(res->body.find("PAYLOAD_TOO_LARGE"), std::string::npos);
 }
 
-TEST(RequestGuard, TokenInTheAddressBecomesAStrictHttpOnlyCookie) {
+TEST(RequestGuard, TokenInTheAddressIsLeftToThePageAndNeverSetAsACookie) {
   TestServer server;
   auto client = server.client(false);
-  auto res = client->Get(std::string("/world/w1?token=") + kTestToken);
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 303);
-  EXPECT_EQ(res->get_header_value("Location"), "/world/w1");
-  const std::string cookie = res->get_header_value("Set-Cookie");
-  EXPECT_NE(cookie.find(std::string("lorekeep_session=") + kTestToken), std::string::npos);
-  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
-  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
-
-  auto wrong = client->Get("/?token=guess");
-  ASSERT_TRUE(wrong);
-  EXPECT_EQ(wrong->status, 200);
-  EXPECT_TRUE(wrong->get_header_value("Set-Cookie").empty());
+  for (const std::string path : {std::string("/world/w1?token=") + kTestToken, std::string("/?token=guess")}) {
+    SCOPED_TRACE(path);
+    auto res = client->Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("<title>index</title>"), std::string::npos);
+    EXPECT_FALSE(res->has_header("Set-Cookie"));
+    EXPECT_FALSE(res->has_header("Location"));
+  }
 }
 
 }  // namespace
