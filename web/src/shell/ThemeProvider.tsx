@@ -33,6 +33,9 @@ export function widgetTheme(themeId: ThemeId): ThemeConfig {
       colorBorder: cssVar('--lk-color-border', dark ? '#353a44' : '#ddd5c8'),
       colorBorderSecondary: cssVar('--lk-color-border', dark ? '#353a44' : '#ddd5c8'),
       borderRadius: 8,
+      // The widget pack's own stack names the colour emoji font as a family, which draws the spaces
+      // and digits of English text a full em wide; the widgets use the page's stack instead.
+      fontFamily: 'var(--lk-font-sans)',
     },
   };
 }
