@@ -1,5 +1,5 @@
 // The workspace navigation: groups of items, the active one highlighted, groups folding.
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import { Link } from 'react-router';
 import { NAV_GROUPS, navItemHref, type NavGroup, type NavItem } from './navigation';
 
@@ -12,6 +12,7 @@ interface Props {
 }
 
 export function WorkspaceNav({ worldId, items, active, labEnabled, onNavigate }: Props) {
+  const idPrefix = useId();
   const [expanded, setExpanded] = useState<Set<NavGroup>>(() => new Set<NavGroup>(['build']));
   const toggle = (g: NavGroup) =>
     setExpanded((prev) => {
@@ -27,23 +28,34 @@ export function WorkspaceNav({ worldId, items, active, labEnabled, onNavigate }:
         const groupItems = items.filter((i) => i.group === group.key);
         if (groupItems.length === 0) return null;
         const open = expanded.has(group.key) || groupItems.some((i) => i.section === active);
+        const listId = `${idPrefix}-${group.key}`;
         return (
           <div key={group.key} className="lk-nav-group">
-            <button type="button" className="lk-nav-group-title" aria-expanded={open} onClick={() => toggle(group.key)}>
+            <button
+              type="button"
+              className="lk-nav-group-title"
+              aria-expanded={open}
+              aria-controls={listId}
+              onClick={() => toggle(group.key)}
+            >
+              {/* The caret tells a closed group from an empty one; it turns when the group opens. */}
+              <span className="lk-nav-caret" aria-hidden="true" />
               {group.label}
             </button>
-            {open &&
-              groupItems.map((item) => (
-                <Link
-                  key={item.section}
-                  to={navItemHref(worldId, item)}
-                  className={`lk-nav-item${item.section === active ? ' is-active' : ''}`}
-                  aria-current={item.section === active ? 'page' : undefined}
-                  onClick={onNavigate}
-                >
-                  {item.label}
-                </Link>
-              ))}
+            <div id={listId} className="lk-nav-group-items" hidden={!open}>
+              {open &&
+                groupItems.map((item) => (
+                  <Link
+                    key={item.section}
+                    to={navItemHref(worldId, item)}
+                    className={`lk-nav-item${item.section === active ? ' is-active' : ''}`}
+                    aria-current={item.section === active ? 'page' : undefined}
+                    onClick={onNavigate}
+                  >
+                    {item.label}
+                  </Link>
+                ))}
+            </div>
           </div>
         );
       })}

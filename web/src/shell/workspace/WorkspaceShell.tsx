@@ -42,10 +42,12 @@ function ShellBody({ worldId }: { worldId: string }) {
       hasCharacterEntry: Boolean(characterModuleId && current?.entries.some((e) => e.moduleId === characterModuleId)),
     };
   }, [current]);
-  const items = visibleNavItems(facts);
+  // Until the world is read, and for a world that does not exist, there are no features to offer.
+  const known = Boolean(current?.world);
+  const items = known ? visibleNavItems(facts) : [];
   const active = activeSection(location.pathname, location.search, facts);
   const modules = view?.visibleModules ?? [];
-  const actions = availableQuickActions({ isFeatureEnabled: facts.isFeatureEnabled, moduleCount: modules.length });
+  const actions = known ? availableQuickActions({ isFeatureEnabled: facts.isFeatureEnabled, moduleCount: modules.length }) : [];
 
   const createEntry = () => {
     if (modules.length === 0) navigate(newModuleRoute(worldId));
@@ -92,7 +94,7 @@ function ShellBody({ worldId }: { worldId: string }) {
       worldId={worldId}
       items={items}
       active={active}
-      labEnabled={facts.isFeatureEnabled('lab')}
+      labEnabled={known && facts.isFeatureEnabled('lab')}
       onNavigate={() => setDrawerOpen(false)}
     />
   );
@@ -111,9 +113,13 @@ function ShellBody({ worldId }: { worldId: string }) {
             ☰
           </Button>
           <div className="lk-topbar-title">
-            <strong className="lk-world-name">{world?.name?.trim() || '未命名世界'}</strong>
-            <small className="lk-world-description">{world?.description?.trim() || '暂无世界简介。'}</small>
-            <small className="lk-world-genre">{world?.genre?.trim() || '未设置题材'}</small>
+            {world && (
+              <>
+                <strong className="lk-world-name">{world.name?.trim() || '未命名世界'}</strong>
+                <small className="lk-world-description">{world.description?.trim() || '暂无世界简介。'}</small>
+                <small className="lk-world-genre">{world.genre?.trim() || '未设置题材'}</small>
+              </>
+            )}
           </div>
           {current?.loading && <span className="lk-muted">正在加载世界数据</span>}
           <WorkspaceSearchBox worldId={worldId} revision={current?.revision ?? 0} />
@@ -153,11 +159,13 @@ function ShellBody({ worldId }: { worldId: string }) {
         <QuickActionsPanel actions={actions} compact onRun={runAction} />
         <h4>界面主题</h4>
         <ThemeSwitcher compact />
-        <p>
-          <Link to={`${base}/settings`} onClick={() => setDrawerOpen(false)}>
-            功能与数据
-          </Link>
-        </p>
+        {known && (
+          <p>
+            <Link to={`${base}/settings`} onClick={() => setDrawerOpen(false)}>
+              功能与数据
+            </Link>
+          </p>
+        )}
       </Drawer>
     </div>
   );
