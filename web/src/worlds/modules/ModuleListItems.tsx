@@ -55,6 +55,9 @@ function Actions({ worldId, module, first, last }: ItemProps) {
   const navigate = useNavigate();
   const act = useAction();
   const locked = module.isSystem || module.entryCount > 0;
+  // A system module can never be deleted, so its button is shown switched off with the reason; a
+  // module with entries keeps an active button whose refusal tells what to do first.
+  const reason = module.isSystem ? '系统默认分类不能删除。' : module.entryCount > 0 ? '这个分类下还有条目，暂不能删除。' : undefined;
   return (
     <div className="lk-module-actions">
       <Button size="small" type="primary" ghost onClick={() => navigate(newEntryRoute(worldId, module.id))}>
@@ -69,8 +72,14 @@ function Actions({ worldId, module, first, last }: ItemProps) {
       <Button size="small" disabled={last} onClick={() => void act(() => moveModule(worldId, module.id, 'down'))}>
         下移
       </Button>
-      <Tooltip title={module.isSystem ? '系统默认分类不能删除。' : module.entryCount > 0 ? '这个分类下还有条目，暂不能删除。' : undefined}>
-        <Button size="small" danger type={locked ? 'text' : 'default'} onClick={() => void act(() => removeModule(worldId, module))}>
+      <Tooltip title={reason}>
+        <Button
+          size="small"
+          danger
+          type={locked ? 'text' : 'default'}
+          disabled={module.isSystem}
+          onClick={() => void act(() => removeModule(worldId, module))}
+        >
           删除
         </Button>
       </Tooltip>
