@@ -1,7 +1,8 @@
 // The module schema end to end: create a module with a select field and a field shown only for one
 // of its options, write two entries through the RPC client, remove that option (the editor asks,
 // then adjusts the rule), save, and find the stored entries pruned with every other value intact;
-// the draft survives a reload; the list shows the module in its views and keeps the chosen view.
+// the draft survives a reload; the list shows the module in its views and keeps the chosen view; a
+// module deleted from its editor leaves no draft behind.
 import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
@@ -176,6 +177,46 @@ describe('module schema', () => {
     await page.getByText('已保存', { exact: true }).waitFor();
     expect(await page.locator('#module-basic').getByPlaceholder('例如：种族、宗门、星舰').inputValue()).toBe('');
     expect(await page.getByText('已恢复草稿').count()).toBe(0);
+    await page.close();
+  });
+
+  it('deleting a module from its editor leaves no draft in either copy', async () => {
+    const page = await context.newPage();
+    page.on('dialog', (d) => void d.accept());
+    const writes: string[] = [];
+    page.on('request', (r) => {
+      if (r.url().endsWith('/rpc/editorDraftRepository.upsert')) writes.push(r.postData() ?? '');
+    });
+    const name = page.locator('#module-basic').getByPlaceholder('例如：种族、宗门、星舰');
+    await page.goto(`${program.origin}/world/${worldId}/modules/new/schema`);
+    await name.fill('临时舱');
+    await page.getByRole('button', { name: '保存', exact: true }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toMatch(/\/modules\/module_[0-9a-f-]{36}\/schema$/);
+    const moduleId = new URL(page.url()).pathname.split('/')[4];
+    const draftId = `module-schema-editor:${moduleId}`;
+    const localCopy = () => page.evaluate((key) => localStorage.getItem(key), `lorekeep:editor-draft:${draftId}`);
+
+    // An unsaved change is autosaved to both copies.
+    await page.getByText('已保存', { exact: true }).waitFor();
+    await name.fill('临时舱（未保存）');
+    await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
+    await expect.poll(() => rpc('editorDraftRepository.getById', { id: draftId })).not.toBeNull();
+    expect(await localCopy()).not.toBeNull();
+
+    writes.length = 0;
+    await page.getByRole('button', { name: '删除分类' }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe(`/world/${worldId}/modules`);
+    // The list in whichever view the earlier journey left it.
+    const listed = page.locator('.lk-module-list').getByText('人物', { exact: true }).first();
+    await listed.waitFor();
+    // Leaving the editor after the delete wrote nothing back.
+    expect(writes).toEqual([]);
+    expect(await localCopy()).toBeNull();
+    expect(await rpc('editorDraftRepository.getById', { id: draftId })).toBeNull();
+    expect(await rpc('moduleRepository.getById', { id: moduleId })).toBeNull();
+    await page.reload();
+    await listed.waitFor();
+    expect(await page.locator('.lk-module-list').getByText('临时舱').count()).toBe(0);
     await page.close();
   });
 });

@@ -21,10 +21,21 @@ export function programPath(): string {
   return path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../build/lorekeep');
 }
 
-/** Runs `lorekeep serve --port 0` and waits for the address line. */
-export async function startProgram(options: { dataDir?: string; env?: Record<string, string> } = {}): Promise<RunningProgram> {
+export interface ProgramOptions {
+  /** A data folder to reuse (a restart); a fresh temporary one by default. */
+  dataDir?: string;
+  env?: Record<string, string>;
+  /** A port to listen on (a restart on the same origin); any free port by default. */
+  port?: number;
+  /** More command-line options, e.g. `--new-token`. */
+  args?: string[];
+}
+
+/** Runs `lorekeep serve` and waits for the address line. */
+export async function startProgram(options: ProgramOptions = {}): Promise<RunningProgram> {
   const dataDir = options.dataDir ?? fs.mkdtempSync(path.join(os.tmpdir(), 'lorekeep-e2e-'));
-  const child: ChildProcess = spawn(programPath(), ['serve', '--port', '0', '--no-open', '--data-dir', dataDir], {
+  const args = ['serve', '--port', String(options.port ?? 0), '--no-open', '--data-dir', dataDir, ...(options.args ?? [])];
+  const child: ChildProcess = spawn(programPath(), args, {
     env: { ...process.env, ...options.env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
