@@ -103,7 +103,11 @@ await d.invoke('plugin:opener|open_url', { url: 'https://site.test/guide' });
 out.lookalike = await refusal('plugin:opener|open_url', { url: 'https://site.test.evil.test/' });
 out.mailto = await refusal('plugin:opener|open_url', { url: 'mailto:a@site.test' });
 out.unknown = await refusal('plugin:app|name', {});
-out.api = (await fetch('/rpc/_catalogue')).status;
+// The page keeps the start address's token in its storage and sends it as a header; the server
+// takes no cookie.
+const api = () => fetch('/rpc/_catalogue', { headers: { 'X-Lorekeep-Token': localStorage.getItem('lorekeep:session-token') ?? '' } });
+out.cookieOnly = (await fetch('/rpc/_catalogue')).status;
+out.api = (await api()).status;
 // The interface's own link handling, through the real DesktopRuntimeService.
 for (let i = 0; i < 100 && !document.documentElement.classList.contains('lk-desktop-runtime'); i++) {
   await new Promise((r) => setTimeout(r, 50));
@@ -118,7 +122,7 @@ out.stayed = location.origin === window.origin;
 localStorage.setItem('lorekeep:smoke', 'kept');
 document.addEventListener('visibilitychange', () => localStorage.setItem('lorekeep:smoke-hidden', document.visibilityState));
 window.addEventListener('lorekeep:desktop-close', (e) => e.detail.waitUntil(
-  fetch('/rpc/_catalogue').then((r) => localStorage.setItem('lorekeep:smoke-closed', String(r.status)))));
+  api().then((r) => localStorage.setItem('lorekeep:smoke-closed', String(r.status)))));
 // An export-like download: a blob whose address is revoked at once.
 const blob = new Blob(['砚屿 smoke'], { type: 'text/plain' });
 const href = URL.createObjectURL(blob);
@@ -142,7 +146,8 @@ if wait_for "$work/run1.log" "\[DesktopHost\] probe"; then
   contains "look-alike refused" '"lookalike":"url not allowed by the scope: https://site.test.evil.test/"' "$probe"
   contains "mailto refused" '"mailto":"url not allowed by the scope: mailto:a@site.test"' "$probe"
   contains "other commands refused" '"unknown":"command plugin:app|name not allowed"' "$probe"
-  contains "session cookie from the start address" '"api":200' "$probe"
+  contains "token from the start address kept by the page" '"api":200' "$probe"
+  contains "no cookie opens the API" '"cookieOnly":401' "$probe"
   contains "desktop root class" 'lk-desktop-runtime' "$probe"
   contains "external link stays out of the view" '"stayed":true' "$probe"
 else
