@@ -12,6 +12,10 @@ inline constexpr const char* invalidArgument = "INVALID_ARGUMENT";
 inline constexpr const char* notFound = "NOT_FOUND";
 inline constexpr const char* dbUnavailable = "DB_UNAVAILABLE";
 inline constexpr const char* internal = "INTERNAL";
+// A write named a record that does not exist (or lies in another world).
+inline constexpr const char* worldNotFound = "WORLD_NOT_FOUND";
+inline constexpr const char* moduleNotFound = "MODULE_NOT_FOUND";
+inline constexpr const char* entryNotFound = "ENTRY_NOT_FOUND";
 }  // namespace codes
 
 class CoreError : public std::runtime_error {

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "core/graph/relation_type_builtins.h"
+#include "core/graph/relation_type_input.h"
 #include "core/store/database.h"
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 
 namespace lk::graph {
@@ -50,39 +52,51 @@ Json RelationTypeCatalogStore::read(const std::string& worldId) {
 }
 
 Json RelationTypeCatalogStore::write(const std::string& worldId, const Json& list) {
+  checkRelationTypeList(list);
   Json catalog = normalizeRelationTypeCatalog(list, newId_);
   if (worldId.empty()) return catalog;
   store::Database& db = store::detail::writable(store_, kSaveAction);
-  store::detail::logged(kTag, failure(worldId), [&] { db.transaction([&] { writeTo(db, worldId, catalog); }); });
+  store::detail::logged(kTag, failure(worldId), [&] {
+    db.transaction([&] {
+      store::detail::requireWorld(db, worldId);
+      writeTo(db, worldId, catalog);
+    });
+  });
   return catalog;
 }
 
 template <typename F>
-Json RelationTypeCatalogStore::update(const std::string& worldId, F&& change) {
+Json RelationTypeCatalogStore::update(const std::string& worldId, MissingWorld missing, F&& change) {
   // What is stored is always normalised, as a whole-list write would store it; returning exactly that
   // keeps the caller's copy equal to the next read.
   if (worldId.empty()) return normalizeRelationTypeCatalog(change(builtinRelationTypes()), newId_);
   store::Database& db = store::detail::writable(store_, kSaveAction);
   return store::detail::logged(kTag, failure(worldId), [&] {
     return db.transaction([&] {
+      const bool stored = db.table("worlds").exists(worldId);
+      if (!stored && missing == MissingWorld::Refuse) store::detail::requireWorld(db, worldId);
       Json catalog = normalizeRelationTypeCatalog(change(readFrom(db, worldId, newId_)), newId_);
-      writeTo(db, worldId, catalog);
+      if (stored) writeTo(db, worldId, catalog);
       return catalog;
     });
   });
 }
 
 Json RelationTypeCatalogStore::mergeFromRelations(const std::string& worldId, const std::vector<Json>& relations) {
-  return update(worldId,
+  return update(worldId, MissingWorld::StoreNothing,
                 [&](const Json& catalog) { return mergeRelationTypesFromRelations(catalog, relations, newId_); });
 }
 
 Json RelationTypeCatalogStore::ensure(const std::string& worldId, std::string_view name, std::string_view category) {
-  return update(worldId, [&](const Json& catalog) { return ensureRelationType(catalog, name, category, newId_); });
+  checkRelationTypeNameAndCategory(name, category);
+  return update(worldId, MissingWorld::Refuse,
+                [&](const Json& catalog) { return ensureRelationType(catalog, name, category, newId_); });
 }
 
 Json RelationTypeCatalogStore::disable(const std::string& worldId, const std::vector<std::string>& names) {
-  return update(worldId, [&](const Json& catalog) { return disableRelationTypes(catalog, names); });
+  checkRelationTypeNames(names);
+  return update(worldId, MissingWorld::Refuse,
+                [&](const Json& catalog) { return disableRelationTypes(catalog, names); });
 }
 
 }  // namespace lk::graph

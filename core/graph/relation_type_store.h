@@ -25,13 +25,16 @@ class RelationTypeCatalogStore {
   // a failed read is logged and gives the built-ins.
   Json read(const std::string& worldId);
 
-  // Stores the normalised list and returns it; without a world id nothing is stored. The last writer
-  // wins. No change events: the catalogue is not world content. DB_UNAVAILABLE "IndexedDB is not
-  // available. Cannot save relation types." without a database.
+  // Stores the normalised list and returns it; without a world id ("") nothing is stored. The last
+  // writer wins. No change events: the catalogue is not world content. Errors: INVALID_ARGUMENT for a
+  // list the catalogue does not take (relation_type_input.h); WORLD_NOT_FOUND for any other id that
+  // names no stored world; DB_UNAVAILABLE "IndexedDB is not available. Cannot save relation types."
+  // without a database.
   Json write(const std::string& worldId, const Json& list);
 
   // The stored catalogue with the types that the relations use added, written back in the same
-  // transaction and returned. Errors as write.
+  // transaction and returned. A world that is not stored gets the merged list, and nothing is kept
+  // for it. Errors: DB_UNAVAILABLE as write.
   Json mergeFromRelations(const std::string& worldId, const std::vector<Json>& relations);
 
   // Ensures the type against the stored catalogue (re-enabling it in the category, or adding it) and
@@ -44,9 +47,11 @@ class RelationTypeCatalogStore {
   Json disable(const std::string& worldId, const std::vector<std::string>& names);
 
  private:
+  enum class MissingWorld { Refuse, StoreNothing };
+
   // Reads, changes and writes the world's catalogue in one transaction.
   template <typename F>
-  Json update(const std::string& worldId, F&& change);
+  Json update(const std::string& worldId, MissingWorld missing, F&& change);
 
   store::Store& store_;
   NewRelationTypeId newId_;

@@ -1,6 +1,7 @@
 // Editor drafts in the database.
 #include "core/store/editor_draft_repository.h"
 
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 
 namespace lk::store {
@@ -38,6 +39,7 @@ std::string EditorDraftRepository::upsert(Json draft) {
   const std::string id = detail::stringOf(draft, "id");
   return detail::logged(kTag, "Failed to save editor draft " + id + ":", [&] {
     return db.transaction([&] {
+      detail::requireWorld(db, draft["worldId"].get<std::string>());
       if (!draft.contains("updatedAt")) draft["updatedAt"] = db.now();
       const std::string stamp = draft["updatedAt"].get<std::string>();
       auto table = db.table(kTable);

@@ -22,7 +22,8 @@ class EditorDraftRepository {
   // copy carries, so that "newer than the record" compares like with like (stamped now when absent).
   // A draft older than the one stored under its id is not written: the requests of one editor may
   // arrive out of order. Returns the `updatedAt` stored afterwards. INVALID_ARGUMENT for a draft
-  // without a string id, a known kind or a string worldId; DB_UNAVAILABLE without a database.
+  // without a string id, a known kind or a string worldId; WORLD_NOT_FOUND when that world is not
+  // stored (a draft outlives no world); DB_UNAVAILABLE without a database.
   std::string upsert(Json draft);
 
   // Deletes the draft; an empty id does nothing. Failures are logged, never thrown. True when a

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/store/entry_search.h"
+#include "core/store/record_shapes.h"
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 
@@ -93,6 +95,12 @@ Json EntryRepository::create(Json entry) {
         const auto largest = largestPosition(db, detail::stringOf(entry, "worldId"));
         entry["sortOrder"] = detail::positionJson(largest ? *largest + 1000 : 1000);
       }
+      detail::checkRecordShape(detail::RecordKind::Entry, entry);
+      if (entry.is_object()) {
+        const std::string worldId = detail::stringOf(entry, "worldId");
+        detail::requireWorld(db, worldId);
+        detail::requireModule(db, detail::stringOf(entry, "moduleId"), worldId);
+      }
       db.table("entries").add(entry);
       return entry;
     });
@@ -100,6 +108,7 @@ Json EntryRepository::create(Json entry) {
 }
 
 std::optional<Json> EntryRepository::update(const std::string& id, const Json& patch) {
+  detail::checkRecordShape(detail::RecordKind::Entry, patch);
   Database& db = detail::writable(store_, "update entry");
   return detail::logged(kTag, "Failed to update entry " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {

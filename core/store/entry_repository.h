@@ -30,8 +30,11 @@ class EntryRepository {
   std::vector<Json> listByModule(const std::string& worldId, const std::string& moduleId);
   std::optional<Json> getById(const std::string& id);
   // Adds the entry; without a numeric `sortOrder` it goes last: the world's largest + 1000, or 1000.
+  // WORLD_NOT_FOUND unless `worldId` names a stored world, MODULE_NOT_FOUND unless `moduleId` names a
+  // module of it; INVALID_ARGUMENT when a field the program reads has the wrong kind; ID_EXISTS.
   Json create(Json entry);
-  // Merges the patch (never `id`, `worldId`, `moduleId`, `createdAt`), stamps `updatedAt`; nothing when missing.
+  // Merges the patch (never `id`, `worldId`, `moduleId`, `createdAt`), stamps `updatedAt`; nothing when
+  // missing. INVALID_ARGUMENT as create for what the patch sets.
   std::optional<Json> update(const std::string& id, const Json& patch);
   // Writes each position in one transaction; `updatedAt` untouched, unknown ids skipped. Without a
   // database nothing happens. Returns the ids written.
@@ -44,6 +47,7 @@ class EntryRepository {
   bool remove(const std::string& id);
 
   // Tag operations; tags compare trimmed and lower-cased. Each returns the ids of the entries written.
+  // A tag to add or rename to that is longer than a label is refused with INVALID_ARGUMENT.
   std::vector<std::string> addTagToEntries(const std::vector<std::string>& ids, const std::string& tag);
   std::vector<std::string> removeTagFromEntries(const std::vector<std::string>& ids, const std::string& tag);
   std::vector<std::string> renameTagInWorld(const std::string& worldId, const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "core/common/input_bounds.h"
 #include "core/store/entry_repository.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
@@ -141,6 +142,7 @@ std::vector<Json> EntryRepository::entriesWithTagKey(Database& db, const std::st
 
 std::vector<std::string> EntryRepository::addTagToEntries(const std::vector<std::string>& ids, const std::string& tag) {
   const std::string trimmed = text::jsTrim(tag);
+  requireTextWithin(trimmed, kMaxLabelLength, "A tag");
   Database* db = store_.database();
   if (trimmed.empty() || ids.empty() || db == nullptr) return {};
   const std::string key = text::toLower(trimmed);
@@ -183,6 +185,7 @@ std::vector<std::string> EntryRepository::renameTagInWorld(const std::string& wo
                                                            const std::string& to) {
   const std::string fromKey = text::comparisonKey(from);
   const std::string target = text::jsTrim(to);
+  requireTextWithin(target, kMaxLabelLength, "A tag");
   if (worldId.empty() || fromKey.empty() || target.empty()) return {};
   Database& db = detail::writable(store_, "rename tag");
   return detail::logged(kTag, "Failed to rename tag in world " + worldId + ":", [&] {

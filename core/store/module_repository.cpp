@@ -3,6 +3,9 @@
 
 #include <set>
 
+#include "core/common/input_bounds.h"
+#include "core/store/record_shapes.h"
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 
@@ -43,14 +46,19 @@ std::optional<Json> ModuleRepository::getById(const std::string& id) {
 }
 
 Json ModuleRepository::create(const Json& module) {
+  detail::checkRecordShape(detail::RecordKind::Module, module);
   Database& db = detail::writable(store_, "create module");
   return detail::logged(kTag, "Failed to create module:", [&] {
-    db.table("modules").add(module);
-    return module;
+    return db.transaction([&] {
+      detail::requireWorld(db, detail::stringOf(module, "worldId"));
+      db.table("modules").add(module);
+      return module;
+    });
   });
 }
 
 std::optional<Json> ModuleRepository::update(const std::string& id, const Json& patch) {
+  detail::checkRecordShape(detail::RecordKind::Module, patch);
   Database& db = detail::writable(store_, "update module");
   return detail::logged(kTag, "Failed to update module " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {
@@ -66,6 +74,7 @@ std::optional<Json> ModuleRepository::update(const std::string& id, const Json& 
 }
 
 std::optional<Json> ModuleRepository::updateGroup(const std::string& id, const std::string& name) {
+  requireTextWithin(text::jsTrim(name), kMaxLabelLength, "A module group name");
   Database& db = detail::writable(store_, "update module");
   return detail::logged(kTag, "Failed to update the group of module " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {
@@ -129,7 +138,10 @@ bool ModuleRepository::updateSortOrders(const std::string& worldId, const std::v
   Database& db = detail::writable(store_, "reorder modules");
   return detail::logged(kTag, "Failed to reorder modules of world " + worldId + ":", [&] {
     return db.transaction([&] {
+      // A world that is gone has nothing to put in order; saying so keeps the caller from announcing.
+      if (!db.table("worlds").exists(worldId)) return false;
       auto modules = listByWorld(worldId);
+      if (modules.empty()) return false;
       std::vector<Json> ordered;
       std::set<std::string> placed;
       for (const auto& id : ids) {

@@ -7,6 +7,7 @@
 #include "core/store/database.h"
 #include "core/store/entry_search.h"
 #include "core/store/schema.h"
+#include "core/text/js_string.h"
 
 namespace lk::store {
 namespace {
@@ -21,8 +22,9 @@ std::vector<Json> parseAll(const std::vector<std::string>& texts) {
 const std::string& idOf(const Json& record) {
   if (!record.is_object()) throw CoreError(codes::invalidArgument, "A record must be an object.");
   const auto it = record.find("id");
-  if (it == record.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
-    throw CoreError(codes::invalidArgument, "A record needs a string id.");
+  // Ids name records in links and addresses, where a blank one reads as no id at all.
+  if (it == record.end() || !it->is_string() || text::isBlank(it->get_ref<const std::string&>())) {
+    throw CoreError(codes::invalidArgument, "A record needs a string id that is not blank.");
   }
   return it->get_ref<const std::string&>();
 }

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "core/store/record_shapes.h"
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 
@@ -10,6 +12,12 @@ namespace lk::store {
 namespace {
 
 constexpr const char* kTag = "RelationRepository";
+
+// Both ends of a relation are entries of its world.
+void requireEnds(Database& db, const Json& relation, const std::string& worldId) {
+  detail::requireEntry(db, detail::stringOf(relation, "fromEntryId"), worldId);
+  detail::requireEntry(db, detail::stringOf(relation, "toEntryId"), worldId);
+}
 
 }  // namespace
 
@@ -43,14 +51,23 @@ std::optional<Json> RelationRepository::getById(const std::string& id) {
 }
 
 Json RelationRepository::create(const Json& relation) {
+  detail::checkRecordShape(detail::RecordKind::Relation, relation);
   Database& db = detail::writable(store_, "create relation");
   return detail::logged(kTag, "Failed to create relation:", [&] {
-    db.table("relations").add(relation);
-    return relation;
+    return db.transaction([&] {
+      if (relation.is_object()) {
+        const std::string worldId = detail::stringOf(relation, "worldId");
+        detail::requireWorld(db, worldId);
+        requireEnds(db, relation, worldId);
+      }
+      db.table("relations").add(relation);
+      return relation;
+    });
   });
 }
 
 std::optional<Json> RelationRepository::update(const std::string& id, const Json& patch) {
+  detail::checkRecordShape(detail::RecordKind::Relation, patch);
   Database& db = detail::writable(store_, "update relation");
   return detail::logged(kTag, "Failed to update relation " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {
@@ -58,6 +75,12 @@ std::optional<Json> RelationRepository::update(const std::string& id, const Json
       auto current = table.get(id);
       if (!current) return std::nullopt;
       Json next = detail::mergePatch(std::move(*current), patch, {"id", "worldId", "createdAt"});
+      // Only an end the patch moves is checked: a stored relation whose end is gone can still be edited.
+      for (const char* end : {"fromEntryId", "toEntryId"}) {
+        if (patch.is_object() && patch.contains(end)) {
+          detail::requireEntry(db, detail::stringOf(next, end), detail::stringOf(next, "worldId"));
+        }
+      }
       table.put(next);
       return next;
     });
@@ -108,7 +131,8 @@ std::vector<Json> RelationRepository::replaceOutgoing(const std::string& entryId
   Database& db = detail::writable(store_, "replace outgoing relations");
   return detail::logged(kTag, "Failed to replace outgoing relations of entry " + entryId + ":", [&] {
     return db.transaction([&] {
-      const auto entry = db.table("entries").get(entryId);
+      const Json entry = detail::requireEntry(db, entryId);
+      const std::string worldId = detail::stringOf(entry, "worldId");
       auto table = db.table("relations");
       table.removeWhere({{"fromEntryId", entryId}});
       std::vector<Json> added;
@@ -116,7 +140,9 @@ std::vector<Json> RelationRepository::replaceOutgoing(const std::string& entryId
         // The relations leave this entry, inside its world, whatever the caller wrote.
         if (r.is_object()) {
           r["fromEntryId"] = entryId;
-          if (entry && entry->contains("worldId")) r["worldId"] = (*entry)["worldId"];
+          r["worldId"] = worldId;
+          detail::checkRecordShape(detail::RecordKind::Relation, r);
+          detail::requireEntry(db, detail::stringOf(r, "toEntryId"), worldId);
         }
         table.add(r);
         added.push_back(std::move(r));

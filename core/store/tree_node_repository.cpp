@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/common/input_bounds.h"
+#include "core/store/references.h"
 #include "core/store/repository_support.h"
 #include "core/store/tree_node_order.h"
 #include "core/text/js_string.h"
@@ -113,6 +115,14 @@ std::optional<Json> entryNodeOf(const std::vector<Json>& nodes, const std::strin
   return std::nullopt;
 }
 
+// Only an entry of the tree's own module is filed in it: ENTRY_NOT_FOUND otherwise.
+void requireModuleEntry(Database& db, const std::string& entryId, const TreeScope& s) {
+  const Json entry = detail::requireEntry(db, entryId, s.worldId);
+  if (field(entry, "moduleId") != s.scopeId) {
+    throw CoreError(codes::entryNotFound, "Entry \"" + entryId + "\" not found in module \"" + s.scopeId + "\".");
+  }
+}
+
 std::set<std::string> descendantFolders(Database& db, const std::string& folderId) {
   auto table = db.table(kTable);
   std::set<std::string> found;
@@ -188,10 +198,19 @@ std::optional<Json> TreeNodeRepository::getById(const std::string& id) {
 
 namespace {
 
+// A folder title as stored: trimmed, never empty, a label's length at most.
+std::string folderTitle(const std::string& title) {
+  std::string trimmed = text::jsTrim(title);
+  requireTextWithin(trimmed, kMaxLabelLength, "A folder title");
+  return trimmed;
+}
+
 Json createFolderIn(Database& db, const TreeScope& s, const std::string& title, const std::string& parentId) {
-  const std::string trimmed = text::jsTrim(title);
+  const std::string trimmed = folderTitle(title);
   if (trimmed.empty()) throw CoreError("TREE_FOLDER_TITLE_REQUIRED");
   return db.transaction([&] {
+    detail::requireWorld(db, s.worldId);
+    if (s.treeType == tree::kModuleTree) detail::requireModule(db, s.scopeId, s.worldId);
     if (!parentId.empty()) requireFolder(db, parentId, s, "TREE_PARENT_FOLDER_NOT_FOUND");
     Json node = folderRecord(db, s, trimmed, parentId, tree::nextSortOrder(siblingsOf(db, s, parentId)));
     db.table(kTable).add(node);
@@ -216,14 +235,15 @@ Json TreeNodeRepository::createWorldCollectionFolder(const std::string& worldId,
 }
 
 std::optional<Json> TreeNodeRepository::renameFolder(const std::string& id, const std::string& title) {
-  const std::string trimmed = text::jsTrim(title);
+  const std::string trimmed = folderTitle(title);
   if (id.empty() || trimmed.empty()) return std::nullopt;
   Database& db = detail::writable(store_, "rename folder");
   return detail::logged(kTag, "Failed to rename folder " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {
       auto table = db.table(kTable);
       auto node = table.get(id);
-      if (!node) return std::nullopt;
+      // An entry node's title is a copy of its entry's, never the user's to rename here.
+      if (!node || !isFolder(*node)) return std::nullopt;
       (*node)["title"] = trimmed;
       (*node)["updatedAt"] = db.now();
       table.put(*node);
@@ -298,7 +318,13 @@ std::optional<Json> TreeNodeRepository::updateWorldCollectionFolderMeta(const st
         throw CoreError("TREE_FOLDER_NOT_FOUND");
       }
       const std::string described = text::jsTrim(description);
+      requireTextWithin(described, kMaxDescriptionLength, "A collection description");
       const std::string linked = text::jsTrim(linkedEntryId);
+      // The main entry is not filed here, but it must be an entry of the collection's world.
+      if (!linked.empty()) {
+        const auto entry = db.table("entries").get(linked);
+        if (!entry || field(*entry, "worldId") != field(*folder, "worldId")) throw CoreError("TREE_LINKED_ENTRY_NOT_FOUND");
+      }
       if (described.empty()) folder->erase("description");
       else (*folder)["description"] = described;
       if (linked.empty()) folder->erase("linkedEntryId");
@@ -371,6 +397,7 @@ TreeWrite TreeNodeRepository::setEntryFolder(const std::string& worldId, const s
         return {TreeChange::Deleted, node};
       }
       requireFolder(db, folderId, s, "TREE_FOLDER_NOT_FOUND");
+      requireModuleEntry(db, entryId, s);
       const std::string trimmed = text::jsTrim(title);
       if (!node) {
         Json created = entryRecord(db, s, entryId, trimmed, folderId, tree::nextSortOrder(siblingsIn(nodes, folderId)));
@@ -398,6 +425,7 @@ TreeWrite TreeNodeRepository::addEntryToWorldCollection(const std::string& world
     return db.transaction([&]() -> TreeWrite {
       const TreeScope s = collectionScope(worldId);
       requireFolder(db, folderId, s, "TREE_FOLDER_NOT_FOUND");
+      detail::requireEntry(db, entryId, worldId);
       const auto children = siblingsOf(db, s, folderId);
       for (const auto& child : children) {
         if (isEntryNode(child) && field(child, "refType") == "entry" && field(child, "refId") == entryId) {

@@ -1,6 +1,7 @@
 // Worlds and the world cascade.
 #include "core/store/world_repository.h"
 
+#include "core/store/record_shapes.h"
 #include "core/store/repository_support.h"
 #include "core/store/schema.h"
 
@@ -36,6 +37,7 @@ std::optional<Json> WorldRepository::getWorldById(const std::string& id) {
 }
 
 Json WorldRepository::createWorld(const Json& world) {
+  detail::checkRecordShape(detail::RecordKind::World, world);
   Database& db = detail::writable(store_, "create world");
   return detail::logged(kTag, "Failed to create world:", [&] {
     db.table("worlds").add(world);
@@ -44,6 +46,7 @@ Json WorldRepository::createWorld(const Json& world) {
 }
 
 std::optional<Json> WorldRepository::updateWorld(const std::string& id, const Json& patch) {
+  detail::checkRecordShape(detail::RecordKind::World, patch);
   Database& db = detail::writable(store_, "update world");
   return detail::logged(kTag, "Failed to update world " + id + ":", [&] {
     return db.transaction([&]() -> std::optional<Json> {
@@ -58,24 +61,33 @@ std::optional<Json> WorldRepository::updateWorld(const std::string& id, const Js
   });
 }
 
-void WorldRepository::updateWorldVisit(const std::string& id, const std::string& route, const std::string& at) {
+bool WorldRepository::updateWorldVisit(const std::string& id, const std::string& route, const std::string& at) {
   try {
     Database* db = store_.database();
     if (db == nullptr) throw detail::unavailable("update world");
-    db->transaction([&] {
+    return db->transaction([&] {
       auto table = db->table("worlds");
       auto current = table.get(id);
-      if (!current) return;
+      if (!current) return false;
       (*current)["lastVisitedRoute"] = route;
       (*current)["lastVisitedAt"] = at;
       table.put(*current);
+      return true;
     });
   } catch (const std::exception& e) {
     log::warn(kTag, "Failed to update last visited route for world " + id + ": " + e.what());
+    return false;
   }
 }
 
 Json WorldRepository::updateWorldFeatureSettings(const std::string& id, const Json& settings) {
+  if (settings.is_object()) {
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+      if (!it->is_boolean()) {
+        throw CoreError(codes::invalidArgument, "The feature setting " + it.key() + " must be true or false.");
+      }
+    }
+  }
   Database& db = detail::writable(store_, "update world feature settings");
   return detail::logged(kTag, "Failed to update feature settings of world " + id + ":", [&] {
     return db.transaction([&] {

@@ -6,6 +6,7 @@
 #include "core/time/calendar_regime.h"
 #include "core/time/date_conversion.h"
 #include "core/time/date_format.h"
+#include "core/time/date_vocabulary.h"
 #include "core/time/month_name_resolver.h"
 #include "core/time/regime_checks.h"
 #include "core/time/year_arithmetic.h"

@@ -133,8 +133,7 @@ bool recordVisit(store::Store& store, std::string_view url) {
   const auto id = parseWorldIdFromPath(url);
   if (!id || !isSafeResumeRoute(url)) return false;
   try {
-    store::WorldRepository(store).updateWorldVisit(*id, std::string(url), store.clock().now());
-    return true;
+    return store::WorldRepository(store).updateWorldVisit(*id, std::string(url), store.clock().now());
   } catch (const std::exception& e) {
     log::warn("WorldVisitHistoryService", std::string("Failed to remember last route: ") + e.what());
     return false;

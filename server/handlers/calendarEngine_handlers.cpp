@@ -1,6 +1,8 @@
 // Handlers of the "calendarEngine" service: stateless conversions, formats and checks over the regimes
 // a page sends. What comes in is read strictly, so a fractional or non-numeric count is refused here
 // before it can reach a stored date.
+#include <algorithm>
+
 #include "core/common/core_error.h"
 #include "core/time/calendar_engine.h"
 #include "rpc_handlers.gen.h"
@@ -21,6 +23,16 @@ std::int64_t absoluteDayArgument(RpcCall& call) {
   return *day;
 }
 
+// An optional vocabulary argument: its default when absent, the value when the list holds it.
+std::string vocabularyArgument(RpcCall& call, const char* name, const std::vector<std::string>& allowed) {
+  const auto given = call.optionalString(name);
+  if (!given) return allowed.front();
+  if (std::find(allowed.begin(), allowed.end(), *given) != allowed.end()) return *given;
+  std::string list;
+  for (const auto& v : allowed) list += (list.empty() ? "" : ", ") + v;
+  throw CoreError(codes::invalidArgument, std::string(name) + " must be one of " + list + ".");
+}
+
 MonthNameResolver resolverArgument(RpcCall& call) {
   if (!call.has("regimes")) return {};
   return createMonthNameResolver(readRegimes(call.json("regimes"), RegimeReading::Strict));
@@ -29,6 +41,9 @@ MonthNameResolver resolverArgument(RpcCall& call) {
 }  // namespace
 
 Json calendarEngine_toWorldDate(RpcCall& call) {
+  // The value is stored as built: a precision or confidence outside the lists would be kept for good.
+  const std::string precision = vocabularyArgument(call, "precision", storedDatePrecisions());
+  const std::string confidence = vocabularyArgument(call, "confidence", dateConfidences());
   const Regime regime = readRegime(call.json("regime"), RegimeReading::Strict);
   const std::int64_t monthOrder = call.integer("monthOrder");
   const auto result = toAbsoluteDay(regime, call.integer("year"), monthOrder, call.integer("day"));
@@ -44,8 +59,8 @@ Json calendarEngine_toWorldDate(RpcCall& call) {
   value["monthOrder"] = parts.monthOrder.value_or(monthOrder);
   value["day"] = parts.day;
   value["displaySnapshot"] = parts.displayText;
-  value["precision"] = call.optionalString("precision").value_or("exact_day");
-  value["confidence"] = call.optionalString("confidence").value_or("confirmed");
+  value["precision"] = precision;
+  value["confidence"] = confidence;
   return value;
 }
 

@@ -66,6 +66,10 @@ class ScratchDir {
 
 class RelationTypeStoreTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    for (const char* w : {"w1", "w2"}) db().table("worlds").put(worldRecord(w));
+  }
+
   store::Store store{store::Database::openMemory()};
   RelationTypeCatalogStore catalogs{store, counter()};
 
@@ -226,7 +230,9 @@ TEST_F(RelationTypeStoreTest, EachSmallChangeReadsAndWritesInOneTransaction) {
       {"disable", [&] { return catalogs.disable("w1", {"守护"}); }},
       {"merge", [&] { return catalogs.mergeFromRelations("w1", {relationRecord("r1", "w1", "结义")}); }},
   };
-  const std::vector<std::string> want = {"BEGIN", "SELECT devicePreferences", "INSERT devicePreferences", "COMMIT"};
+  // The one read beside the catalogue's is the check that the world is stored.
+  const std::vector<std::string> want = {"BEGIN", "SELECT other", "SELECT devicePreferences",
+                                         "INSERT devicePreferences", "COMMIT"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StatementLog log(db().connection());
@@ -296,8 +302,6 @@ TEST_F(RelationTypeStoreTest, MergingWritesBack) {
 
 TEST_F(RelationTypeStoreTest, GoesAwayWithItsWorldAndStaysOutOfThePackageTables) {
   store::WorldRepository worlds(store);
-  worlds.createWorld(worldRecord("w1"));
-  worlds.createWorld(worldRecord("w2"));
   catalogs.write("w1", Json::parse(R"([{"name":"守护"}])"));
   catalogs.write("w2", Json::parse(R"([{"name":"供奉"}])"));
   worlds.deleteWorld("w1");
@@ -317,6 +321,7 @@ TEST(RelationTypeStoreOnDisk, SurvivesReopeningTheFile) {
   Json written;
   {
     store::Store s(file);
+    store::WorldRepository(s).createWorld(worldRecord("w1"));
     written = RelationTypeCatalogStore(s, counter()).ensure("w1", "守护", "faction");
   }
   store::Store reopened(file);
@@ -375,6 +380,10 @@ class RelationTypeCatalogStoredRpc : public ::testing::Test {
 
 TEST_F(RelationTypeCatalogStoredRpc, ReadMergeEnsureDisableWriteAndDescribe) {
   ASSERT_EQ(router.call("worldRepository.createWorld", text::jsonStringify(Json{{"world", worldRecord("w1")}})).status, 200);
+  // The relation's two ends, stored directly: only the relation's own write goes through the router.
+  auto& db = *app.store.database();
+  db.table("modules").put(Json{{"id", "m1"}, {"worldId", "w1"}, {"name", "人物"}});
+  for (const char* e : {"e1", "e2"}) db.table("entries").put(Json{{"id", e}, {"worldId", "w1"}, {"moduleId", "m1"}});
   const auto events = app.events.subscribe();
   ASSERT_NE(events, nullptr);
   ASSERT_EQ(router.call("relationRepository.create",

@@ -25,6 +25,10 @@ Json draft(const std::string& id, const std::string& updatedAt, const std::strin
 
 class EditorDraftRepositoryTest : public StoreTest {
  protected:
+  void SetUp() override {
+    for (const char* w : {"w", "w2"}) db().table("worlds").put(world(w));
+  }
+
   store::EditorDraftRepository drafts{store};
 };
 
@@ -145,6 +149,7 @@ TEST(EditorDraftRpc, RoundTripWithoutChangeEvents) {
     auto res = c->Post("/rpc/" + op, args.dump(), "application/json");
     return res ? Json::parse(res->body) : Json();
   };
+  server.app().store.database()->table("worlds").put(world("w"));
   const Json d = draft("entry-editor:entry_1", "2026-05-01T08:00:00.000Z");
   EXPECT_EQ(call("editorDraftRepository.upsert", {{"draft", d}}), (Json{{"result", "2026-05-01T08:00:00.000Z"}}));
   EXPECT_EQ(call("editorDraftRepository.getById", {{"id", "entry-editor:entry_1"}}), (Json{{"result", d}}));

@@ -9,6 +9,11 @@ namespace {
 
 class EntryRepositoryTest : public StoreTest {
  protected:
+  void SetUp() override {
+    for (const char* w : {"w", "w3"}) db().table("worlds").put(world(w));
+    db().table("modules").put(module("m", "w"));
+    db().table("modules").put(module("m3", "w3"));
+  }
   Json withTime(const std::string& id, const std::string& updatedAt, Json extra = Json::object()) {
     extra["updatedAt"] = updatedAt;
     return entry(id, "w", "m", extra);
@@ -32,7 +37,7 @@ TEST_F(EntryRepositoryTest, NewEntriesGoAfterTheLargestPosition) {
       {"no position", entry("entry_a", "w", "m"), 8000},
       {"a string is not a position", entry("entry_b", "w", "m", {{"sortOrder", "5"}}), 9000},
       {"an explicit position stays", entry("entry_c", "w", "m", {{"sortOrder", 1500}}), 1500},
-      {"a world of its own starts at 1000", entry("entry_d", "w3", "m"), 1000},
+      {"a world of its own starts at 1000", entry("entry_d", "w3", "m3"), 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@ namespace {
 class ModuleRepositoryTest : public StoreTest {
  protected:
   void SetUp() override {
+    for (const char* w : {"w", "w2"}) db().table("worlds").put(world(w));
     // Listed order: a (1000), b (2000, newer), c (2000, older), d (no position counts as 0 → first).
     modules.create(module("module_a", "w", {{"sortOrder", 1000}}));
     modules.create(module("module_b", "w", {{"sortOrder", 2000}, {"updatedAt", "2026-01-03T00:00:00.000Z"}}));

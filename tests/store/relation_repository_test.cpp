@@ -11,8 +11,9 @@ namespace {
 class RelationRepositoryTest : public StoreTest {
  protected:
   void SetUp() override {
-    db().table("entries").put(entry("entry_a", "w", "m"));
-    db().table("entries").put(entry("entry_b", "w", "m"));
+    for (const char* w : {"w", "w2"}) db().table("worlds").put(world(w));
+    for (const char* e : {"entry_a", "entry_b", "entry_c"}) db().table("entries").put(entry(e, "w", "m"));
+    for (const char* e : {"entry_q", "entry_r"}) db().table("entries").put(entry(e, "w2", "m"));
     for (const Json& r : {relation("rel_3", "w", "entry_a", "entry_b"), relation("rel_1", "w", "entry_a", "entry_c"),
                           relation("rel_2", "w", "entry_b", "entry_a"), relation("rel_9", "w2", "entry_q", "entry_r")}) {
       relations.create(r);

@@ -64,6 +64,8 @@ TEST(StoreRpc, ListingsPassStoredDocumentsThroughVerbatim) {
   const std::string text =
       R"({"id":"entry_v","worldId":"w","moduleId":"m","title":"原样","sortOrder":8000,"weight":2.5,)"
       R"("updatedAt":"2026-02-01T00:00:00.000Z","zz":{"b":1,"a":[true,null]}})";
+  ASSERT_EQ(rpc(*c, "worldRepository.createWorld", {{"world", world("w")}}).status, 200);
+  ASSERT_EQ(rpc(*c, "moduleRepository.create", {{"module", module("m", "w")}}).status, 200);
   ASSERT_EQ(rpc(*c, "entryRepository.create", {{"entry", Json::parse(text)}}).status, 200);
   ASSERT_EQ(rpc(*c, "entryRepository.create", {{"entry", entry("entry_w", "w", "m")}}).status, 200);
 
@@ -81,7 +83,6 @@ TEST(StoreRpc, ListingsPassStoredDocumentsThroughVerbatim) {
   EXPECT_EQ(found.body["result"], Json::array({Json::parse(text)}));
 
   EXPECT_EQ(rpc(*c, "moduleRepository.delete", {{"id", "m_none"}}).body, (Json{{"result", false}}));
-  ASSERT_EQ(rpc(*c, "moduleRepository.create", {{"module", module("m", "w")}}).status, 200);
   const Answer hasEntries = rpc(*c, "moduleRepository.delete", {{"id", "m"}});
   EXPECT_EQ(hasEntries.status, 422);
   EXPECT_EQ(hasEntries.body["error"], (Json{{"code", "MODULE_HAS_ENTRIES"}, {"message", "MODULE_HAS_ENTRIES"}}));

@@ -13,6 +13,8 @@ namespace {
 class TreeNodeRepositoryTest : public TreeTest {
  protected:
   TreeNodeRepositoryTest() {
+    for (const char* w : {"w", "w2"}) db().table("worlds").put(world(w));
+    for (const char* m : {"m", "m2"}) db().table("modules").put(module(m, "w"));
     auto entries = db().table("entries");
     entries.put(entry("entry_1", "w", "m", {{"title", "  林舟  "}}));
     entries.put(entry("entry_2", "w", "m", {{"title", " "}}));

@@ -100,6 +100,8 @@ TEST_F(TreeRpcTest, RefusalsAnswerWithTheirCodeAndAnnounceNothing) {
     int status;
     std::string code;
   };
+  result("worldRepository.createWorld", {{"world", world("w")}});
+  result("moduleRepository.create", {{"module", module("m", "w")}});
   result("treeNodeRepository.createFolder", {{"worldId", "w"}, {"moduleId", "m"}, {"title", "类"}});
   take();
   const std::vector<Case> cases = {

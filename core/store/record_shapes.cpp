@@ -1,0 +1,97 @@
+// The known fields of records and their kinds.
+#include "core/store/record_shapes.h"
+
+#include <span>
+#include <string>
+
+#include "core/common/core_error.h"
+
+namespace lk::store::detail {
+namespace {
+
+enum class Shape { Text, Number, Flag, Object, TextList, ObjectList };
+
+struct FieldShape {
+  const char* field;
+  Shape shape;
+};
+
+// Every field here is one that a listing, a view or an index column reads; a value of another kind
+// would reach each of those readers.
+constexpr FieldShape kWorld[] = {
+    {"name", Shape::Text},          {"description", Shape::Text},      {"genre", Shape::Text},
+    {"tags", Shape::TextList},      {"sourceType", Shape::Text},       {"sourceId", Shape::Text},
+    {"featureSettings", Shape::Object}, {"lastVisitedRoute", Shape::Text}, {"lastVisitedAt", Shape::Text},
+    {"createdAt", Shape::Text},     {"updatedAt", Shape::Text},
+};
+constexpr FieldShape kModule[] = {
+    {"worldId", Shape::Text},       {"name", Shape::Text},         {"description", Shape::Text},
+    {"colorTone", Shape::Text},     {"icon", Shape::Text},         {"groupName", Shape::Text},
+    {"isSystem", Shape::Flag},      {"sortOrder", Shape::Number},  {"fields", Shape::ObjectList},
+    {"capabilities", Shape::Object}, {"createdAt", Shape::Text},   {"updatedAt", Shape::Text},
+};
+constexpr FieldShape kEntry[] = {
+    {"worldId", Shape::Text},       {"moduleId", Shape::Text},      {"title", Shape::Text},
+    {"summary", Shape::Text},       {"notes", Shape::Text},         {"tags", Shape::TextList},
+    {"eraIds", Shape::TextList},    {"fieldValues", Shape::Object}, {"sortOrder", Shape::Number},
+    {"rolePosition", Shape::Text},  {"createdAt", Shape::Text},     {"updatedAt", Shape::Text},
+};
+constexpr FieldShape kRelation[] = {
+    {"worldId", Shape::Text},          {"fromEntryId", Shape::Text},   {"toEntryId", Shape::Text},
+    {"relationType", Shape::Text},     {"relationTypeCategory", Shape::Text},
+    {"fromRoleLabel", Shape::Text},    {"toRoleLabel", Shape::Text},   {"createdAt", Shape::Text},
+};
+
+bool fits(const Json& v, Shape shape) {
+  switch (shape) {
+    case Shape::Text: return v.is_string();
+    case Shape::Number: return v.is_number();
+    case Shape::Flag: return v.is_boolean();
+    case Shape::Object: return v.is_object();
+    case Shape::TextList:
+    case Shape::ObjectList:
+      if (!v.is_array()) return false;
+      for (const auto& item : v) {
+        if (shape == Shape::TextList ? !item.is_string() : !item.is_object()) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+const char* describe(Shape shape) {
+  switch (shape) {
+    case Shape::Text: return "a string";
+    case Shape::Number: return "a number";
+    case Shape::Flag: return "true or false";
+    case Shape::Object: return "an object";
+    case Shape::TextList: return "a list of strings";
+    case Shape::ObjectList: return "a list of objects";
+  }
+  return "";
+}
+
+std::span<const FieldShape> shapesOf(RecordKind kind, const char*& noun) {
+  switch (kind) {
+    case RecordKind::World: noun = "world"; return kWorld;
+    case RecordKind::Module: noun = "module"; return kModule;
+    case RecordKind::Entry: noun = "entry"; return kEntry;
+    case RecordKind::Relation: noun = "relation"; return kRelation;
+  }
+  return {};
+}
+
+}  // namespace
+
+void checkRecordShape(RecordKind kind, const Json& recordOrPatch) {
+  if (!recordOrPatch.is_object()) return;
+  const char* noun = "";
+  for (const auto& f : shapesOf(kind, noun)) {
+    const auto it = recordOrPatch.find(f.field);
+    if (it == recordOrPatch.end() || it->is_null() || fits(*it, f.shape)) continue;
+    throw CoreError(codes::invalidArgument,
+                    std::string("The ") + noun + "'s " + f.field + " must be " + describe(f.shape) + ".");
+  }
+}
+
+}  // namespace lk::store::detail
