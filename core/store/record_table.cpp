@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/common/core_error.h"
+#include "core/common/input_bounds.h"
 #include "core/store/database.h"
 #include "core/store/entry_search.h"
 #include "core/store/schema.h"
@@ -26,6 +27,7 @@ const std::string& idOf(const Json& record) {
   if (it == record.end() || !it->is_string() || text::isBlank(it->get_ref<const std::string&>())) {
     throw CoreError(codes::invalidArgument, "A record needs a string id that is not blank.");
   }
+  requireTextWithin(it->get_ref<const std::string&>(), kMaxLabelLength, "A record id");
   return it->get_ref<const std::string&>();
 }
 

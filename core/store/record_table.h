@@ -26,6 +26,8 @@ class RecordTable {
   const std::string& name() const;
 
   // Adds a record that must not exist yet: throws CoreError "ID_EXISTS" when its id is taken.
+  // add and put throw INVALID_ARGUMENT for a record that is not an object or whose id is not a string,
+  // is blank or is longer than a label.
   void add(const Json& record);
   // Adds or replaces the record with the same id.
   void put(const Json& record);

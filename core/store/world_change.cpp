@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/common/core_error.h"
+#include "core/common/input_bounds.h"
 
 namespace lk::store {
 namespace {
@@ -40,6 +41,11 @@ Json validWorldChangeEvent(const Json& event) {
   if (!worldId.is_string()) throw CoreError(codes::invalidArgument, "A change event needs a worldId.");
   if (!entityId.is_null() && !entityId.is_string()) {
     throw CoreError(codes::invalidArgument, "A change event's entityId must be a string.");
+  }
+  // Every open page receives the event: its ids are bounded like the ids of records.
+  requireTextWithin(worldId.get_ref<const std::string&>(), kMaxLabelLength, "A change event's worldId");
+  if (entityId.is_string()) {
+    requireTextWithin(entityId.get_ref<const std::string&>(), kMaxLabelLength, "A change event's entityId");
   }
   return worldChangeEvent(kind.get<std::string>(), action.get<std::string>(), worldId.get<std::string>(),
                           entityId.is_string() ? entityId.get<std::string>() : std::string());

@@ -13,7 +13,8 @@ namespace lk::store {
 Json worldChangeEvent(std::string_view kind, std::string_view action, std::string_view worldId,
                       std::string_view entityId = {});
 
-// The event with only its four known fields, or INVALID_ARGUMENT naming what is wrong.
+// The event with only its four known fields, or INVALID_ARGUMENT naming what is wrong (an id longer
+// than a label included).
 Json validWorldChangeEvent(const Json& event);
 
 }  // namespace lk::store
