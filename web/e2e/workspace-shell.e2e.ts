@@ -1,6 +1,7 @@
 // The frame around a world's pages: an address of a world that does not exist shows the not-found
 // state without any of the feature navigation a real world offers, and navigation groups that start
-// closed show that they open, turn their caret when they do, and open and close from the keyboard.
+// closed show that they open, turn their caret when they do, and open and close from the keyboard;
+// the group of the open page closes when asked too.
 import type { Browser, BrowserContext } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
@@ -73,6 +74,14 @@ describe('workspace shell', () => {
     await expect.poll(() => group.getAttribute('aria-expanded')).toBe('false');
     await expect.poll(() => items.getByRole('link').count()).toBe(0);
     await expect.poll(() => caret.evaluate((el) => getComputedStyle(el).transform)).toBe(closedTurn);
+
+    // The group of the open page closes too when asked, rather than ignoring the press.
+    const own = side.getByRole('button', { name: '建立世界' });
+    await own.click();
+    await expect.poll(() => own.getAttribute('aria-expanded')).toBe('false');
+    await expect.poll(() => side.getByRole('link', { name: '世界概览' }).count()).toBe(0);
+    await own.click();
+    await side.getByRole('link', { name: '世界概览' }).waitFor();
     await page.close();
   });
 });

@@ -1,5 +1,5 @@
 // The workspace navigation: groups of items, the active one highlighted, groups folding.
-import { useId, useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { Link } from 'react-router';
 import { NAV_GROUPS, navItemHref, type NavGroup, type NavItem } from './navigation';
 
@@ -13,21 +13,27 @@ interface Props {
 
 export function WorkspaceNav({ worldId, items, active, labEnabled, onNavigate }: Props) {
   const idPrefix = useId();
-  const [expanded, setExpanded] = useState<Set<NavGroup>>(() => new Set<NavGroup>(['build']));
-  const toggle = (g: NavGroup) =>
-    setExpanded((prev) => {
-      const next = new Set(prev);
-      if (next.has(g)) next.delete(g);
-      else next.add(g);
+  // The user's own choice per group. Without one, the first group and the group of the open page
+  // are open; a group closed by hand opens again when the page moves to one of its items.
+  const [chosen, setChosen] = useState<ReadonlyMap<NavGroup, boolean>>(() => new Map());
+  const activeGroup = items.find((i) => i.section === active)?.group;
+  useEffect(() => {
+    if (!activeGroup) return;
+    setChosen((prev) => {
+      if (prev.get(activeGroup) !== false) return prev;
+      const next = new Map(prev);
+      next.delete(activeGroup);
       return next;
     });
+  }, [active, activeGroup]);
+  const toggle = (g: NavGroup, open: boolean) => setChosen((prev) => new Map(prev).set(g, !open));
 
   return (
     <nav className="lk-workspace-nav" aria-label="世界导航">
       {NAV_GROUPS.map((group) => {
         const groupItems = items.filter((i) => i.group === group.key);
         if (groupItems.length === 0) return null;
-        const open = expanded.has(group.key) || groupItems.some((i) => i.section === active);
+        const open = chosen.get(group.key) ?? (group.key === 'build' || group.key === activeGroup);
         const listId = `${idPrefix}-${group.key}`;
         return (
           <div key={group.key} className="lk-nav-group">
@@ -36,7 +42,7 @@ export function WorkspaceNav({ worldId, items, active, labEnabled, onNavigate }:
               className="lk-nav-group-title"
               aria-expanded={open}
               aria-controls={listId}
-              onClick={() => toggle(group.key)}
+              onClick={() => toggle(group.key, open)}
             >
               {/* The caret tells a closed group from an empty one; it turns when the group opens. */}
               <span className="lk-nav-caret" aria-hidden="true" />
