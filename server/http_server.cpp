@@ -161,6 +161,8 @@ void HttpServer::installRoutes() {
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = guard_->check(factsOf(req))) {
       log::warn("HttpServer", "refused " + req.method + " " + text::clipForEcho(req.path, 200) + ": " + refusal->message);
+      // Refused before its body was read: that body must not be taken for the next request.
+      GuardedHttpServer::closeAfterResponse();
       sendError(res, refusal->code, refusal->message);
       return httplib::Server::HandlerResponse::Handled;
     }

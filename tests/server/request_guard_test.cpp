@@ -85,6 +85,21 @@ TEST(RequestGuard, OversizedBodiesGetAClearError) {
   EXPECT_NE(res->body.find("PAYLOAD_TOO_LARGE"), std::string::npos);
 }
 
+TEST(RequestGuard, ARefusedBodyNeverSpoilsTheNextRequest) {
+  TestServer server;
+  auto client = server.client(false);
+  client->set_keep_alive(true);
+  for (const std::string body : {std::string("{}"), R"({"pad":")" + std::string(10000, 'x') + R"("})"}) {
+    SCOPED_TRACE(body.size());
+    auto refused = client->Post("/rpc/app.version", body, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+    auto next = client->Post("/rpc/app.version", {{"X-Lorekeep-Token", kTestToken}}, "{}", "application/json");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200) << next->body;
+  }
+}
+
 TEST(RequestGuard, TokenInTheAddressIsLeftToThePageAndNeverSetAsACookie) {
   TestServer server;
   auto client = server.client(false);
