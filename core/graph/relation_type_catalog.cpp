@@ -63,6 +63,10 @@ Json overlay(const Json& item, const std::string& name, const Json* replaced, co
   if (!directional && replaced) directional = boolField(*replaced, "directional");
   entry["directional"] = directional.value_or(true);
   entry["enabled"] = boolField(item, "enabled").value_or(true);
+  // A stored list may come from older files or other writers: a position or description of another
+  // kind reads as missing rather than reaching the pickers.
+  if (entry.contains("sortOrder") && !entry["sortOrder"].is_number()) entry.erase("sortOrder");
+  if (entry.contains("description") && !entry["description"].is_string()) entry.erase("description");
   return entry;
 }
 

@@ -26,7 +26,8 @@ std::string relationTypeKey(std::string_view name);
 // earlier one of its key), sorted by category, sortOrder (missing 999), name in Chinese collation and
 // id. Each item keeps its own id, else the id of what it replaced, else a fresh one; its reverse name
 // and direction fall back the same way (direction finally to true); enabled unless it says false; its
-// category read as a category key. Ids are unique afterwards: a built-in keeps its fixed id, and any
+// category read as a category key; a sortOrder that is no number or a description that is no text is
+// left out. Ids are unique afterwards: a built-in keeps its fixed id, and any
 // other item whose id is already taken gets a fresh one. Anything that is not an array reads as empty.
 Json normalizeRelationTypeCatalog(const Json& list, const NewRelationTypeId& newId = newRelationTypeId);
 

@@ -42,6 +42,24 @@ constexpr FieldShape kRelation[] = {
     {"fromRoleLabel", Shape::Text},    {"toRoleLabel", Shape::Text},   {"createdAt", Shape::Text},
 };
 
+constexpr FieldShape kField[] = {
+    {"id", Shape::Text},              {"key", Shape::Text},            {"label", Shape::Text},
+    {"type", Shape::Text},            {"placeholder", Shape::Text},    {"helpText", Shape::Text},
+    {"groupName", Shape::Text},       {"referenceMode", Shape::Text},  {"calendarRole", Shape::Text},
+    {"timelineDisplay", Shape::Text}, {"required", Shape::Flag},       {"advanced", Shape::Flag},
+    {"filterable", Shape::Flag},      {"conditionable", Shape::Flag},  {"timeline", Shape::Flag},
+    {"order", Shape::Number},         {"options", Shape::TextList},    {"allowedModuleIds", Shape::TextList},
+    {"allowedPrecisions", Shape::TextList}, {"optionGroups", Shape::ObjectList},
+    {"visibilityCondition", Shape::Object},
+};
+constexpr FieldShape kOptionGroup[] = {{"id", Shape::Text}, {"name", Shape::Text}, {"options", Shape::TextList}};
+constexpr FieldShape kCondition[] = {
+    {"enabled", Shape::Flag},  {"mode", Shape::Text},   {"tags", Shape::TextList},
+    {"sourceFieldKey", Shape::Text}, {"operator", Shape::Text}, {"values", Shape::TextList},
+};
+
+bool fitsItem(const Json& item, Shape listShape) { return listShape == Shape::TextList ? item.is_string() : item.is_object(); }
+
 bool fits(const Json& v, Shape shape) {
   switch (shape) {
     case Shape::Text: return v.is_string();
@@ -52,7 +70,7 @@ bool fits(const Json& v, Shape shape) {
     case Shape::ObjectList:
       if (!v.is_array()) return false;
       for (const auto& item : v) {
-        if (shape == Shape::TextList ? !item.is_string() : !item.is_object()) return false;
+        if (!fitsItem(item, shape)) return false;
       }
       return true;
   }
@@ -77,6 +95,9 @@ std::span<const FieldShape> shapesOf(RecordKind kind, const char*& noun) {
     case RecordKind::Module: noun = "module"; return kModule;
     case RecordKind::Entry: noun = "entry"; return kEntry;
     case RecordKind::Relation: noun = "relation"; return kRelation;
+    case RecordKind::Field: noun = "field"; return kField;
+    case RecordKind::OptionGroup: noun = "option group"; return kOptionGroup;
+    case RecordKind::Condition: noun = "condition"; return kCondition;
   }
   return {};
 }
@@ -92,6 +113,26 @@ void checkRecordShape(RecordKind kind, const Json& recordOrPatch) {
     throw CoreError(codes::invalidArgument,
                     std::string("The ") + noun + "'s " + f.field + " must be " + describe(f.shape) + ".");
   }
+}
+
+Json readRecordShape(RecordKind kind, const Json& record) {
+  if (!record.is_object()) return Json::object();
+  Json out = record;
+  const char* noun = "";
+  for (const auto& f : shapesOf(kind, noun)) {
+    const auto it = out.find(f.field);
+    if (it == out.end() || fits(*it, f.shape)) continue;
+    if ((f.shape == Shape::TextList || f.shape == Shape::ObjectList) && it->is_array()) {
+      Json kept = Json::array();
+      for (const auto& item : *it) {
+        if (fitsItem(item, f.shape)) kept.push_back(item);
+      }
+      *it = std::move(kept);
+    } else {
+      out.erase(it);
+    }
+  }
+  return out;
 }
 
 }  // namespace lk::store::detail

@@ -1,6 +1,7 @@
 // The library page's view of the worlds.
 #include "core/worlds/library_view.h"
 
+#include "core/store/record_shapes.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 #include "core/worlds/sample_world.h"
@@ -9,9 +10,18 @@
 
 namespace lk::worlds {
 
+Json worldForCard(const Json& world) {
+  Json shown = store::detail::readRecordShape(store::detail::RecordKind::World, world);
+  for (const char* text : {"name", "description"}) {
+    if (!shown.contains(text)) shown[text] = "";
+  }
+  if (!shown.contains("tags")) shown["tags"] = Json::array();
+  return shown;
+}
+
 Json worldCard(const Json& world) {
   const std::string id = store::detail::stringOf(world, "id");
-  return Json{{"world", world},
+  return Json{{"world", worldForCard(world)},
               {"isSample", isSampleWorld(world)},
               {"overviewUrl", "/world/" + id},
               {"resumeUrl", getResumeUrl(world)},

@@ -9,7 +9,13 @@
 
 namespace lk::worlds {
 
-// One world as the library shows it: {world, isSample, overviewUrl, resumeUrl, locationLabel}.
+// The world as a card shows it: the stored record with every field the program knows read
+// tolerantly (one of the wrong kind left out), and name, description and tags always there ("" and []
+// when the record has none). The record itself is not changed.
+Json worldForCard(const Json& world);
+
+// One world as the library shows it: {world (worldForCard), isSample, overviewUrl, resumeUrl,
+// locationLabel}.
 Json worldCard(const Json& world);
 
 // {worlds: cards matching the search, newest visit first; recentIds: the first six of them;

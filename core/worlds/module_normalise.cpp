@@ -7,6 +7,7 @@
 
 #include "core/common/core_error.h"
 #include "core/store/editor_draft_dirty.h"
+#include "core/store/record_shapes.h"
 #include "core/text/js_string.h"
 #include "core/worlds/field_builder.h"
 #include "core/worlds/field_keys.h"
@@ -73,9 +74,25 @@ Json normaliseField(const Json& f) {
   return n;
 }
 
+// The module's text, or the fallback when it has none of that kind.
 Json textOr(const Json& module, const char* key, const char* fallback) {
   const auto it = module.find(key);
-  return it == module.end() || it->is_null() ? Json(fallback) : *it;
+  return it != module.end() && it->is_string() ? *it : Json(fallback);
+}
+
+// A stored field as the editor reads it: the kinds it relies on, down to the option groups and the
+// visibility rule; anything of another kind reads as missing.
+Json fieldForEditing(const Json& field) {
+  using store::detail::RecordKind;
+  using store::detail::readRecordShape;
+  Json out = readRecordShape(RecordKind::Field, field);
+  if (const auto groups = out.find("optionGroups"); groups != out.end()) {
+    for (auto& g : *groups) g = readRecordShape(RecordKind::OptionGroup, g);
+  }
+  if (const auto condition = out.find("visibilityCondition"); condition != out.end()) {
+    *condition = readRecordShape(RecordKind::Condition, *condition);
+  }
+  return out;
 }
 
 Json capabilitiesOf(const Json& module) {
@@ -125,9 +142,13 @@ void checkUniqueKeys(const Json& fields) {
 }
 
 Json moduleDraftFrom(const Json& module) {
-  Json fields = module.value("fields", Json::array());
-  if (!fields.is_array()) fields = Json::array();
-  std::vector<Json> list(fields.begin(), fields.end());
+  const auto stored = module.find("fields");
+  std::vector<Json> list;
+  if (stored != module.end() && stored->is_array()) {
+    for (const auto& f : *stored) {
+      if (f.is_object()) list.push_back(fieldForEditing(f));
+    }
+  }
   const auto order = [](const Json& f) {
     return f.is_object() && f.value("order", Json()).is_number() ? f["order"].get<double>() : 1e300;
   };
@@ -162,7 +183,7 @@ Json comparableModule(const Json& module) {
               {"description", textOr(module, "description", "")},
               {"colorTone", textOr(module, "colorTone", "rule")},
               {"icon", textOr(module, "icon", "")},
-              {"isSystem", module.value("isSystem", Json(false))},
+              {"isSystem", module.value("isSystem", Json()) == true},
               {"fields", normaliseFieldsForSave(module.value("fields", Json::array()))},
               {"capabilities", capabilitiesOf(module)}};
 }

@@ -21,7 +21,9 @@ Json normaliseFieldsForSave(const Json& fields);
 void checkUniqueKeys(const Json& fields);
 
 // The editor's copy of a stored module: worldId, name, description, colorTone, icon, isSystem,
-// fields sorted by order, capabilities.
+// fields sorted by order, capabilities. Read tolerantly: a text of another kind reads as its default,
+// a field that is no object is left out, and a field's known properties of another kind read as
+// missing (record_shapes.h).
 Json moduleDraftFrom(const Json& module);
 
 // The draft of a new module: name and description from the seed, tone "rule", no fields, no

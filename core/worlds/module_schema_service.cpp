@@ -44,7 +44,8 @@ StoredModule storedModule(store::Store& store, const std::string& moduleId) {
 Json moduleRefs(const std::vector<Json>& modules) {
   Json out = Json::array();
   for (const auto& m : modules) {
-    out.push_back({{"id", textOf(m, "id")}, {"name", textOf(m, "name")}, {"colorTone", m.value("colorTone", Json("rule"))}});
+    const std::string tone = textOf(m, "colorTone");
+    out.push_back({{"id", textOf(m, "id")}, {"name", textOf(m, "name")}, {"colorTone", tone.empty() ? "rule" : tone}});
   }
   return out;
 }
