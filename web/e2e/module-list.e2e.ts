@@ -2,7 +2,7 @@
 // off with the reason and sends nothing when pressed; a module of the user's own stays deletable.
 import type { Browser, BrowserContext } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { launchBrowser, signedInContext } from './support/browser';
 import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 describe('module list', () => {
@@ -14,13 +14,8 @@ describe('module list', () => {
   beforeAll(async () => {
     program = await startProgram();
     browser = await launchBrowser();
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     worldId = (await callRpc<{ id: string }>(program, 'worldLibrary.createWorld', { input: { name: '群岛' } })).id;
-    // The printed address hands the session token to the page, which keeps it for the origin.
-    const page = await context.newPage();
-    await page.goto(program.address);
-    await page.getByText('全部世界').waitFor();
-    await page.close();
+    context = await signedInContext(browser, program);
     const now = new Date().toISOString();
     await callRpc(program, 'moduleRepository.create', {
       module: {

@@ -5,7 +5,7 @@
 // module deleted from its editor leaves no draft behind.
 import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { launchBrowser, signedInContext } from './support/browser';
 import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 interface Entry {
@@ -30,10 +30,7 @@ describe('module schema', () => {
   beforeAll(async () => {
     program = await startProgram();
     browser = await launchBrowser();
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-    const page = await context.newPage();
-    await page.goto(program.address);
-    await page.close();
+    context = await signedInContext(browser, program);
     worldId = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '群岛' } })).id;
   });
 

@@ -4,7 +4,7 @@
 // the group of the open page closes when asked too.
 import type { Browser, BrowserContext } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { launchBrowser, signedInContext } from './support/browser';
 import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 describe('workspace shell', () => {
@@ -16,13 +16,8 @@ describe('workspace shell', () => {
   beforeAll(async () => {
     program = await startProgram();
     browser = await launchBrowser();
-    context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     worldId = (await callRpc<{ id: string }>(program, 'worldLibrary.createWorld', { input: { name: '雾谷' } })).id;
-    // The printed address hands the session token to the page, which keeps it for the origin.
-    const page = await context.newPage();
-    await page.goto(program.address);
-    await page.getByText('全部世界').waitFor();
-    await page.close();
+    context = await signedInContext(browser, program);
   });
 
   afterAll(async () => {

@@ -3,7 +3,7 @@
 // elsewhere through a partial reload; the sample world opens once from two tabs at once.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './support/browser';
+import { launchBrowser, signedInContext } from './support/browser';
 import { callRpc, startProgram, type RunningProgram } from './support/program';
 
 describe('world library', () => {
@@ -14,10 +14,7 @@ describe('world library', () => {
   beforeAll(async () => {
     program = await startProgram();
     browser = await launchBrowser();
-    context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
-    const page = await context.newPage();
-    await page.goto(program.address);
-    await page.close();
+    context = await signedInContext(browser, program, { viewport: { width: 1280, height: 860 } });
   });
 
   afterAll(async () => {

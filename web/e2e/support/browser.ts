@@ -1,5 +1,6 @@
 // Debian's Chromium driven by playwright-core, headless, with nothing reaching outside hosts.
-import { chromium, type Browser, type BrowserContextOptions } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions } from 'playwright-core';
+import type { RunningProgram } from './program';
 
 /**
  * The journeys read the interface's Chinese texts, and the interface starts in the system language,
@@ -28,4 +29,22 @@ export async function launchBrowser(): Promise<Browser> {
     return page;
   };
   return browser;
+}
+
+/**
+ * A context whose pages can use the program: the printed address hands the session token to the
+ * page, which keeps it in the origin's storage for every later page of the context.
+ */
+export async function signedInContext(
+  browser: Browser,
+  program: RunningProgram,
+  options: BrowserContextOptions = { viewport: { width: 1280, height: 900 } },
+): Promise<BrowserContext> {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await page.goto(program.address);
+  // The version is the library's first answer from the program: the token has been kept by then.
+  await page.getByTestId('app-version').waitFor();
+  await page.close();
+  return context;
 }
