@@ -1,6 +1,7 @@
 // The known fields of records and their kinds.
 #include "core/store/record_shapes.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,8 @@ enum class Shape { Text, Number, Flag, Object, TextList, ObjectList };
 struct FieldShape {
   const char* field;
   Shape shape;
+  // The kind of the object, or of each object of the list, when the program reads inside it.
+  std::optional<RecordKind> inner = std::nullopt;
 };
 
 // Every field here is one that a listing, a view or an index column reads; a value of another kind
@@ -27,7 +30,8 @@ constexpr FieldShape kWorld[] = {
 constexpr FieldShape kModule[] = {
     {"worldId", Shape::Text},       {"name", Shape::Text},         {"description", Shape::Text},
     {"colorTone", Shape::Text},     {"icon", Shape::Text},         {"groupName", Shape::Text},
-    {"isSystem", Shape::Flag},      {"sortOrder", Shape::Number},  {"fields", Shape::ObjectList},
+    {"isSystem", Shape::Flag},      {"sortOrder", Shape::Number},
+    {"fields", Shape::ObjectList, RecordKind::Field},
     {"capabilities", Shape::Object}, {"createdAt", Shape::Text},   {"updatedAt", Shape::Text},
 };
 constexpr FieldShape kEntry[] = {
@@ -41,7 +45,6 @@ constexpr FieldShape kRelation[] = {
     {"relationType", Shape::Text},     {"relationTypeCategory", Shape::Text},
     {"fromRoleLabel", Shape::Text},    {"toRoleLabel", Shape::Text},   {"createdAt", Shape::Text},
 };
-
 constexpr FieldShape kField[] = {
     {"id", Shape::Text},              {"key", Shape::Text},            {"label", Shape::Text},
     {"type", Shape::Text},            {"placeholder", Shape::Text},    {"helpText", Shape::Text},
@@ -49,8 +52,9 @@ constexpr FieldShape kField[] = {
     {"timelineDisplay", Shape::Text}, {"required", Shape::Flag},       {"advanced", Shape::Flag},
     {"filterable", Shape::Flag},      {"conditionable", Shape::Flag},  {"timeline", Shape::Flag},
     {"order", Shape::Number},         {"options", Shape::TextList},    {"allowedModuleIds", Shape::TextList},
-    {"allowedPrecisions", Shape::TextList}, {"optionGroups", Shape::ObjectList},
-    {"visibilityCondition", Shape::Object},
+    {"allowedPrecisions", Shape::TextList},
+    {"optionGroups", Shape::ObjectList, RecordKind::OptionGroup},
+    {"visibilityCondition", Shape::Object, RecordKind::Condition},
 };
 constexpr FieldShape kOptionGroup[] = {{"id", Shape::Text}, {"name", Shape::Text}, {"options", Shape::TextList}};
 constexpr FieldShape kCondition[] = {
@@ -89,15 +93,28 @@ const char* describe(Shape shape) {
   return "";
 }
 
-std::span<const FieldShape> shapesOf(RecordKind kind, const char*& noun) {
+const char* nounOf(RecordKind kind) {
   switch (kind) {
-    case RecordKind::World: noun = "world"; return kWorld;
-    case RecordKind::Module: noun = "module"; return kModule;
-    case RecordKind::Entry: noun = "entry"; return kEntry;
-    case RecordKind::Relation: noun = "relation"; return kRelation;
-    case RecordKind::Field: noun = "field"; return kField;
-    case RecordKind::OptionGroup: noun = "option group"; return kOptionGroup;
-    case RecordKind::Condition: noun = "condition"; return kCondition;
+    case RecordKind::World: return "world";
+    case RecordKind::Module: return "module";
+    case RecordKind::Entry: return "entry";
+    case RecordKind::Relation: return "relation";
+    case RecordKind::Field: return "field";
+    case RecordKind::OptionGroup: return "option group";
+    case RecordKind::Condition: return "condition";
+  }
+  return "";
+}
+
+std::span<const FieldShape> shapesOf(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::World: return kWorld;
+    case RecordKind::Module: return kModule;
+    case RecordKind::Entry: return kEntry;
+    case RecordKind::Relation: return kRelation;
+    case RecordKind::Field: return kField;
+    case RecordKind::OptionGroup: return kOptionGroup;
+    case RecordKind::Condition: return kCondition;
   }
   return {};
 }
@@ -106,30 +123,45 @@ std::span<const FieldShape> shapesOf(RecordKind kind, const char*& noun) {
 
 void checkRecordShape(RecordKind kind, const Json& recordOrPatch) {
   if (!recordOrPatch.is_object()) return;
-  const char* noun = "";
-  for (const auto& f : shapesOf(kind, noun)) {
+  for (const auto& f : shapesOf(kind)) {
     const auto it = recordOrPatch.find(f.field);
-    if (it == recordOrPatch.end() || it->is_null() || fits(*it, f.shape)) continue;
-    throw CoreError(codes::invalidArgument,
-                    std::string("The ") + noun + "'s " + f.field + " must be " + describe(f.shape) + ".");
+    if (it == recordOrPatch.end() || it->is_null()) continue;
+    if (!fits(*it, f.shape)) {
+      throw CoreError(codes::invalidArgument,
+                      std::string("The ") + nounOf(kind) + "'s " + f.field + " must be " + describe(f.shape) + ".");
+    }
+    if (!f.inner) continue;
+    if (f.shape == Shape::Object) {
+      checkRecordShape(*f.inner, *it);
+    } else {
+      for (const auto& item : *it) checkRecordShape(*f.inner, item);
+    }
   }
 }
 
 Json readRecordShape(RecordKind kind, const Json& record) {
   if (!record.is_object()) return Json::object();
   Json out = record;
-  const char* noun = "";
-  for (const auto& f : shapesOf(kind, noun)) {
+  for (const auto& f : shapesOf(kind)) {
     const auto it = out.find(f.field);
-    if (it == out.end() || fits(*it, f.shape)) continue;
-    if ((f.shape == Shape::TextList || f.shape == Shape::ObjectList) && it->is_array()) {
-      Json kept = Json::array();
-      for (const auto& item : *it) {
-        if (fitsItem(item, f.shape)) kept.push_back(item);
+    if (it == out.end()) continue;
+    if (!fits(*it, f.shape)) {
+      if ((f.shape == Shape::TextList || f.shape == Shape::ObjectList) && it->is_array()) {
+        Json kept = Json::array();
+        for (const auto& item : *it) {
+          if (fitsItem(item, f.shape)) kept.push_back(item);
+        }
+        *it = std::move(kept);
+      } else {
+        out.erase(it);
+        continue;
       }
-      *it = std::move(kept);
+    }
+    if (!f.inner) continue;
+    if (f.shape == Shape::Object) {
+      *it = readRecordShape(*f.inner, *it);
     } else {
-      out.erase(it);
+      for (auto& item : *it) item = readRecordShape(*f.inner, item);
     }
   }
   return out;

@@ -14,12 +14,14 @@ enum class RecordKind { World, Module, Entry, Relation, Field, OptionGroup, Cond
 
 // Throws INVALID_ARGUMENT naming the first known field of the record (or of a patch for one) whose
 // value is not of its kind: a text, a number, a flag, an object, a list of texts or a list of
-// objects. An absent or null field passes, so a patch checks only what it sets.
+// objects; the objects the program reads inside (a module's fields, their option groups and
+// visibility rules) are checked the same way. An absent or null field passes, so a patch checks only
+// what it sets.
 void checkRecordShape(RecordKind kind, const Json& recordOrPatch);
 
-// A copy of the record for a view: a known field of another kind is left out, and a known list keeps
-// only its elements of the right kind. Unknown fields are copied as they are; anything but an object
-// gives an empty object.
+// A copy of the record for a view: a known field of another kind is left out, a known list keeps
+// only its elements of the right kind, and the objects read inside are read the same way. Unknown
+// fields are copied as they are; anything but an object gives an empty object.
 Json readRecordShape(RecordKind kind, const Json& record);
 
 }  // namespace lk::store::detail

@@ -84,6 +84,14 @@ TEST_F(WriteRefusalTest, EachRefusalCarriesItsCodeAndWritesNothing) {
       {"module whose fields are not objects", [&] { modules.create(module("m_new", "w", {{"fields", {"名字"}}})); },
        "INVALID_ARGUMENT"},
       {"module patch with a text position", [&] { modules.update("m", {{"sortOrder", "1"}}); }, "INVALID_ARGUMENT"},
+      {"module field with a numeric key",
+       [&] { modules.create(module("m_new", "w", {{"fields", {{{"key", 5}, {"label", "名字"}}}}})); }, "INVALID_ARGUMENT"},
+      {"module patch with option groups of numbers",
+       [&] { modules.update("m", {{"fields", {{{"key", "k"}, {"optionGroups", {{{"name", "组"}, {"options", {1}}}}}}}}}); },
+       "INVALID_ARGUMENT"},
+      {"module field rule with a text for values",
+       [&] { modules.update("m", {{"fields", {{{"key", "k"}, {"visibilityCondition", {{"values", "甲"}}}}}}}); },
+       "INVALID_ARGUMENT"},
       {"module group past a label", [&] { modules.updateGroup("m", longText(201)); }, "INVALID_ARGUMENT"},
 
       {"entry of a world that is gone", [&] { entries.create(entry("e_new", "w_gone", "m")); }, "WORLD_NOT_FOUND"},
@@ -184,6 +192,11 @@ TEST_F(WriteRefusalTest, WritesThatFindNothingToChangeSaySoAndWriteNothing) {
 TEST_F(WriteRefusalTest, TheSameWritesSucceedWhenWhatTheyNameIsStored) {
   // The counterparts of the refusals above, so that a check refusing everything cannot pass.
   EXPECT_EQ(modules.create(module("m_new", "w"))["worldId"], "w");
+  const Json field = {{"id", "field_1"}, {"key", "k"}, {"label", "甲"}, {"type", "singleSelect"}, {"order", 1},
+                      {"optionGroups", {{{"id", "g"}, {"name", "组"}, {"options", {"一"}}}}},
+                      {"visibilityCondition", {{"enabled", true}, {"mode", "byTag"}, {"tags", {"龙"}}}},
+                      {"mood", {1, "kept"}}};
+  EXPECT_EQ(modules.update("m", {{"fields", {field}}})->at("fields"), Json::array({field}));
   EXPECT_EQ(entries.create(entry("e_new", "w", "m"))["moduleId"], "m");
   EXPECT_EQ(relations.create(relation("r_new", "w", "e1", "e_new"))["toEntryId"], "e_new");
   EXPECT_EQ(relations.update("r_new", {{"toEntryId", "e2"}})->at("toEntryId"), "e2");
