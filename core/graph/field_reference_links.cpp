@@ -1,0 +1,120 @@
+// Field reference links derived from entries and modules.
+#include "core/graph/field_reference_links.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/text/collation.h"
+#include "core/worlds/entry_field_values.h"
+#include "core/worlds/field_types.h"
+
+namespace lk::graph {
+namespace {
+
+std::string textOf(const Json& record, const char* key) {
+  if (!record.is_object()) return "";
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string encodeUriComponent(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : s) {
+    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos;
+    if (keep) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
+  std::unordered_map<std::string, const Json*> moduleById;
+  std::unordered_map<std::string, const Json*> entryById;
+  if (modules.is_array()) {
+    for (const auto& m : modules) {
+      if (m.is_object() && !textOf(m, "id").empty()) moduleById.emplace(textOf(m, "id"), &m);
+    }
+  }
+  if (!entries.is_array()) return Json::array();
+  for (const auto& e : entries) {
+    if (e.is_object() && !textOf(e, "id").empty()) entryById.emplace(textOf(e, "id"), &e);
+  }
+
+  std::vector<Json> links;
+  for (const auto& entry : entries) {
+    if (!entry.is_object()) continue;
+    const auto module = moduleById.find(textOf(entry, "moduleId"));
+    if (module == moduleById.end()) continue;
+    static const Json noFields;
+    const auto found = module->second->find("fields");
+    const Json& fields = found != module->second->end() ? *found : noFields;
+    const auto values = entry.find("fieldValues");
+    if (!fields.is_array() || values == entry.end() || !values->is_object()) continue;
+    const std::string sourceId = textOf(entry, "id");
+    for (const auto& field : fields) {
+      if (!field.is_object() || worlds::fieldTypeOf(field) != "entryRef") continue;
+      const std::string key = textOf(field, "key");
+      const auto value = values->find(key);
+      if (value == values->end()) continue;
+      for (const auto& targetId : worlds::readReferenceIds(*value)) {
+        const auto target = entryById.find(targetId);
+        if (targetId == sourceId || target == entryById.end()) continue;
+        const std::string label = textOf(field, "label");
+        links.push_back(Json{{"id", "entry_ref:" + sourceId + ":" + key + ":" + targetId},
+                             {"worldId", textOf(entry, "worldId")},
+                             {"sourceEntryId", sourceId},
+                             {"targetEntryId", targetId},
+                             {"sourceTitle", textOf(entry, "title")},
+                             {"targetTitle", textOf(*target->second, "title")},
+                             {"sourceModuleId", module->first},
+                             {"sourceModuleName", textOf(*module->second, "name")},
+                             {"fieldKey", key},
+                             {"fieldLabel", label},
+                             {"relationType", label}});
+      }
+    }
+  }
+  std::stable_sort(links.begin(), links.end(), [](const Json& a, const Json& b) {
+    for (const char* key : {"sourceModuleName", "fieldLabel", "sourceTitle"}) {
+      const int c = text::compareZh(a[key].get_ref<const std::string&>(), b[key].get_ref<const std::string&>());
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  return Json(links);
+}
+
+Json fieldReferenceLinksAsRelations(const Json& links) {
+  Json out = Json::array();
+  if (!links.is_array()) return out;
+  for (const auto& l : links) {
+    if (!l.is_object()) continue;
+    out.push_back(Json{{"id", textOf(l, "id")},
+                       {"worldId", textOf(l, "worldId")},
+                       {"fromEntryId", textOf(l, "sourceEntryId")},
+                       {"toEntryId", textOf(l, "targetEntryId")},
+                       {"relationType", textOf(l, "fieldLabel")},
+                       {"note", "来自字段引用：" + textOf(l, "sourceModuleName") + " / " + textOf(l, "fieldLabel")},
+                       {"createdAt", ""}});
+  }
+  return out;
+}
+
+std::string entryListRefUrl(const std::string& worldId, const std::string& sourceModuleId, const std::string& fieldKey,
+                            const std::string& targetEntryId) {
+  const std::string m = encodeUriComponent(sourceModuleId);
+  return "/world/" + encodeUriComponent(worldId) + "/entries?moduleId=" + m + "&refModule=" + m +
+         "&refField=" + encodeUriComponent(fieldKey) + "&refTarget=" + encodeUriComponent(targetEntryId);
+}
+
+}  // namespace lk::graph
