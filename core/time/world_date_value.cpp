@@ -203,6 +203,29 @@ Json allowedPrecisionsFor(const Json& field) {
   return out;
 }
 
+std::string currentDateText(const Json& value, const MonthNameResolver& resolver) {
+  const std::string text = value.is_object() ? formatWorldDate(value, resolver) : "";
+  return text.empty() ? "未设置日期" : text;
+}
+
+std::string currentRangeText(const Json& range, const MonthNameResolver& resolver) {
+  const bool hasStart = range.is_object() && isMap(range, "start");
+  const bool hasEnd = range.is_object() && isMap(range, "end");
+  if (!hasStart && !hasEnd) return "未设置时间范围";
+  // The range's own precision and confidence of a side override the side's, as in every range display.
+  const auto sideText = [&](const char* side, const char* precisionKey, const char* confidenceKey) {
+    Json date = range.at(side);
+    for (const auto& [rangeKey, ownKey] : {std::pair{precisionKey, "precision"}, std::pair{confidenceKey, "confidence"}}) {
+      const auto it = range.find(rangeKey);
+      if (it != range.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) date[ownKey] = *it;
+    }
+    return formatWorldDate(date, resolver);
+  };
+  const std::string start = hasStart ? sideText("start", "startPrecision", "startConfidence") : "";
+  const std::string end = hasEnd ? sideText("end", "endPrecision", "endConfidence") : "";
+  return (start.empty() ? "未知开始" : start) + " ~ " + (end.empty() ? "未知结束" : end);
+}
+
 std::string precisionLabel(std::string_view precision) {
   if (precision == "exact_day") return "精确到日";
   if (precision == "month") return "精确到月";

@@ -8,6 +8,7 @@
 
 #include "core/text/json.h"
 #include "core/time/calendar_regime.h"
+#include "core/time/month_name_resolver.h"
 
 namespace lk::time {
 
@@ -54,6 +55,13 @@ Json setRangeSideConfidence(const Json& range, std::string_view side, std::strin
 // century, unknown: those of its allowedPrecisions, or all five when the list is absent, empty, names
 // none of them, or is exactly the older set exact_day, month, year, unknown.
 Json allowedPrecisionsFor(const Json& field);
+
+// What the date field shows as its current value: the formatted value, or "未设置日期".
+std::string currentDateText(const Json& value, const MonthNameResolver& resolver = {});
+
+// What the range field shows: "未设置时间范围" when neither side is set, else the start's text (or
+// "未知开始"), " ~ ", the end's (or "未知结束").
+std::string currentRangeText(const Json& range, const MonthNameResolver& resolver = {});
 
 // "精确到日", …, "未知时间"; "确认", …, "象征日期". Unknown keys give themselves.
 std::string precisionLabel(std::string_view precision);

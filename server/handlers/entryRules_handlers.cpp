@@ -2,6 +2,7 @@
 // nothing read or written. Regimes come in strictly read, so a fractional count never reaches a value.
 #include "core/graph/field_reference_links.h"
 #include "core/graph/relation_drafts.h"
+#include "core/graph/relation_terms.h"
 #include "core/time/world_date_value.h"
 #include "core/worlds/entry_field_values.h"
 #include "core/worlds/entry_visibility.h"
@@ -15,6 +16,11 @@ namespace {
 Json editJson(const time::DateEdit& edit) { return Json{{"value", edit.value}, {"error", edit.error}}; }
 
 time::Regime regimeArgument(RpcCall& call) { return time::readRegime(call.json("regime"), time::RegimeReading::Strict); }
+
+time::MonthNameResolver resolverArgument(RpcCall& call) {
+  if (!call.has("regimes")) return {};
+  return time::createMonthNameResolver(time::readRegimes(call.json("regimes"), time::RegimeReading::Strict));
+}
 
 }  // namespace
 
@@ -70,6 +76,14 @@ Json entryRules_setRangeSideConfidence(RpcCall& call) {
 
 Json entryRules_allowedPrecisionsFor(RpcCall& call) { return time::allowedPrecisionsFor(call.json("field")); }
 
+Json entryRules_currentDateText(RpcCall& call) {
+  return time::currentDateText(call.json("value"), resolverArgument(call));
+}
+
+Json entryRules_currentRangeText(RpcCall& call) {
+  return time::currentRangeText(call.json("range"), resolverArgument(call));
+}
+
 Json entryRules_normalizeRelationDrafts(RpcCall& call) { return graph::normalizeRelationDrafts(call.json("drafts")); }
 
 Json entryRules_canonicalRelations(RpcCall& call) { return graph::canonicalRelations(call.json("relations")); }
@@ -79,6 +93,16 @@ Json entryRules_isCareerRelation(RpcCall& call) { return graph::isCareerRelation
 Json entryRules_isFactionLikeModule(RpcCall& call) { return graph::isFactionLikeModule(call.json("module")); }
 
 Json entryRules_typeOptions(RpcCall& call) { return graph::typeOptions(call.json("catalog"), call.string("category")); }
+
+Json entryRules_termStatusOptions(RpcCall&) { return graph::termStatusOptions(); }
+
+Json entryRules_termSummary(RpcCall& call) { return graph::termSummary(call.json("relation")); }
+
+Json entryRules_careerMetaLine(RpcCall& call) { return graph::careerMetaLine(call.json("relation")); }
+
+Json entryRules_sortCareerRecords(RpcCall& call) {
+  return graph::sortCareerRecords(call.json("records"), call.json("titlesById"));
+}
 
 Json entryRules_buildFieldReferenceLinks(RpcCall& call) {
   Json links = graph::buildFieldReferenceLinks(call.json("entries"), call.json("modules"));

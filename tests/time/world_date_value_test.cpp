@@ -152,7 +152,7 @@ TEST(WorldDateRangeValue, SidesInheritPrecisionAndConfidenceAndKeepTheLabel) {
     EXPECT_EQ(edit.value["label"], "远古");
     const std::string other = c.side == "start" ? "end" : "start";
     EXPECT_EQ(edit.value.contains(other + "Precision"), c.range.contains(other + "Precision"));
-    if (c.range.contains(other + "Precision")) EXPECT_EQ(edit.value[other + "Precision"], c.range[other + "Precision"]);
+    EXPECT_EQ(edit.value.value(other + "Precision", Json()), c.range.value(other + "Precision", Json()));
   }
 }
 
@@ -206,6 +206,29 @@ TEST(WorldDateValue, AllowedPrecisionsInTheFixedOrder) {
   EXPECT_EQ(time::allowedPrecisionsFor(j(R"({"allowedPrecisions":["year"]})"))[0]["label"], "精确到年");
   EXPECT_EQ(time::precisionLabel("century"), "精确到世纪 / 百年段");
   EXPECT_EQ(time::confidenceLabel("estimated"), "约");
+}
+
+TEST(WorldDateValue, CurrentTextsOfDateAndRangeFields) {
+  EXPECT_EQ(time::currentDateText(nullptr), "未设置日期");
+  EXPECT_EQ(time::currentDateText(dateW("exact_day", "confirmed")), "3年 第2月10日");
+  EXPECT_EQ(time::currentDateText(dateW("year", "estimated")), "约 3年");
+  struct Case {
+    std::string name;
+    Json range;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", nullptr, "未设置时间范围"},
+      {"label only", j(R"({"type":"world_date_range","label":"远古"})"), "未设置时间范围"},
+      {"start only", Json{{"start", dateW("exact_day", "confirmed")}}, "3年 第2月10日 ~ 未知结束"},
+      {"end only, the range's precision wins", Json{{"end", dateW("exact_day", "confirmed")}, {"endPrecision", "year"}}, "未知开始 ~ 3年"},
+      {"both", Json{{"start", dateW("year", "confirmed")}, {"end", dateW("exact_day", "confirmed")}, {"startConfidence", "estimated"}},
+       "约 3年 ~ 3年 第2月10日"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(time::currentRangeText(c.range), c.want);
+  }
 }
 
 }  // namespace
