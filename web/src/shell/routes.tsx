@@ -116,7 +116,12 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       {
         path: '/world/:worldId/entries/:entryId',
         ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
-        children: [{ index: true, Component: coming('条目编辑') }],
+        children: [
+          {
+            index: true,
+            ...lazyPage(async () => (await import('../worlds/entries/EntryEditorPage')).EntryEditorPage),
+          },
+        ],
       },
       {
         path: '/world/:worldId/modules/:moduleId/schema',

@@ -1,4 +1,5 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
+import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 
 export interface PhraseRule {
@@ -58,6 +59,7 @@ export const phraseRules: readonly PhraseRule[] = [
   rule('^当前世界已有\\s*(\\d+)\\s*个百科词条。$', 'This world has $1 wiki {1:entry|entries}.'),
   ...extraPhraseRules(),
   ...modulePhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...entryPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

@@ -1,0 +1,42 @@
+// The entry's title, summary and tags: texts go straight into the draft, tags through the core's rule.
+import { Input } from 'antd';
+import type { EntryDraft, EntryEditorStore } from './EntryEditorStore';
+import { TagInput } from './TagInput';
+
+interface Props {
+  store: EntryEditorStore;
+  draft: EntryDraft;
+}
+
+export function EntryBasicSection({ store, draft }: Props) {
+  return (
+    <div className="lk-entry-basic">
+      <label className="lk-entry-label">
+        <span>标题</span>
+        <Input
+          value={draft.title}
+          placeholder="例如：风暴港、林夕、潮汐议会"
+          onChange={(e) => store.patch((d) => ({ ...d, title: e.target.value }))}
+        />
+      </label>
+      <label className="lk-entry-label">
+        <span>简介</span>
+        <Input.TextArea
+          value={draft.summary}
+          autoSize={{ minRows: 2, maxRows: 6 }}
+          placeholder="一两句话说明这条设定是什么"
+          onChange={(e) => store.patch((d) => ({ ...d, summary: e.target.value }))}
+        />
+      </label>
+      <div className="lk-entry-label">
+        <span>标签</span>
+        <TagInput
+          values={draft.tags}
+          placeholder="输入标签后回车"
+          onAdd={(text) => void store.addTag(text)}
+          onRemove={(tag) => store.removeTag(tag)}
+        />
+      </div>
+    </div>
+  );
+}

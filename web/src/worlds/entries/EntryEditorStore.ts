@@ -1,0 +1,354 @@
+// The entry editor's page state: the entry draft and its relation drafts, the stored entry and module
+// from the core's bundle, and the core's view of the draft (visible fields, groups, dirty). Texts are
+// applied here at once; field values and tags go through the core's rules one at a time; every change
+// queues the draft autosave, and save and delete go through the draft controller.
+import { editorDraftRules, entryEditor, entryRules, ids, RpcError } from '../../api';
+import type { EditorDraft, Entry, FieldDefinition, Module, Relation } from '../../store/records';
+import {
+  buildEntryDraftId,
+  buildNewEntryDraftId,
+  buildNewEntryTargetId,
+  DraftController,
+} from '../../store/draftController';
+import { EditorDraftRepository, editorDraftRepository } from '../../store/editorDraftRepository';
+
+export const NEW_ENTRY_ID = 'new';
+/** How long the view waits after a typed change before asking the core again. */
+export const VIEW_DELAY_MS = 120;
+
+/** The editing state; every key present, as the autosaved draft carries it. */
+export interface EntryDraft {
+  worldId: string;
+  moduleId: string;
+  title: string;
+  summary: string;
+  notes: string;
+  tags: string[];
+  fieldValues: Record<string, unknown>;
+  timelineImportance: string;
+  timelineHighlighted: boolean;
+  rolePosition: string;
+  roleHighlighted: boolean;
+  eraIds: string[];
+}
+
+export interface FieldGroup {
+  name: string;
+  advanced: boolean;
+  fields: FieldDefinition[];
+}
+
+export interface EntryEditorView {
+  groups: FieldGroup[];
+  hiddenNotice: string;
+  tips: Record<string, string>;
+  dirty: boolean;
+}
+
+export interface EntryEditorState {
+  worldId: string;
+  entryId: string;
+  loading: boolean;
+  /** ENTRY_NOT_FOUND, ENTRY_EDITOR_LOAD_FAILED, ENTRY_EDITOR_INIT_FAILED or ENTRY_CREATE_MODULE_ID_REQUIRED. */
+  loadError?: string;
+  stored: Entry | null;
+  module: Module | null;
+  storedOutgoing: Relation[];
+  draft?: EntryDraft;
+  relationDrafts: Record<string, unknown>[];
+  /** The id a new entry is created under: fixed for the visit, so that a retried save updates it. */
+  newEntryId?: string;
+  view?: EntryEditorView;
+  /** A change the core has not answered yet: the editor counts as dirty meanwhile. */
+  viewPending: boolean;
+  /** Bumped when the draft is replaced as a whole (load, restore, save): inputs start again from it. */
+  revision: number;
+  busy: boolean;
+  error?: { code: string; message: string };
+}
+
+type Patch = (draft: EntryDraft) => EntryDraft;
+
+function errorOf(error: unknown, fallback: string): { code: string; message: string } {
+  if (error instanceof RpcError) return { code: error.code, message: error.message };
+  return { code: fallback, message: String(error) };
+}
+
+const text = (v: unknown): string => (typeof v === 'string' ? v : '');
+const strings = (v: unknown): string[] => (Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string') : []);
+
+/** The draft of a stored entry (role position as the core derives it) or of a new one. */
+function draftOf(worldId: string, moduleId: string, entry: Entry | null, rolePosition: string): EntryDraft {
+  return {
+    worldId,
+    moduleId,
+    title: text(entry?.title),
+    summary: text(entry?.summary),
+    notes: text(entry?.notes),
+    tags: strings(entry?.tags),
+    fieldValues: entry?.fieldValues && typeof entry.fieldValues === 'object' ? structuredClone(entry.fieldValues) : {},
+    timelineImportance: entry?.timelineImportance ?? 'none',
+    timelineHighlighted: entry?.timelineHighlighted === true,
+    rolePosition,
+    roleHighlighted: entry?.roleHighlighted === true,
+    eraIds: strings(entry?.eraIds),
+  };
+}
+
+export class EntryEditorStore {
+  private state: EntryEditorState = {
+    worldId: '', entryId: '', loading: false, stored: null, module: null, storedOutgoing: [], relationDrafts: [],
+    viewPending: false, revision: 0, busy: false,
+  };
+  private readonly listeners = new Set<() => void>();
+  private generation = 0;
+  private queue: Promise<unknown> = Promise.resolve();
+  private viewTimer: ReturnType<typeof setTimeout> | undefined;
+  private draftRevision = 0;
+  readonly drafts: DraftController<EntryDraft>;
+
+  constructor(
+    repository: EditorDraftRepository = editorDraftRepository,
+    private readonly viewDelayMs = VIEW_DELAY_MS,
+  ) {
+    this.drafts = new DraftController<EntryDraft>(
+      {
+        kind: 'entryEditor',
+        state: () => this.state.draft,
+        isDirty: () => this.isDirty(),
+        toDraft: (draft) => ({
+          worldId: draft.worldId,
+          targetId: this.isNew() ? buildNewEntryTargetId(draft.moduleId) : this.state.entryId,
+          payload: { draft: structuredClone(draft), draftOutgoing: structuredClone(this.state.relationDrafts) },
+        }),
+        restore: (record) => this.restore(record),
+      },
+      repository,
+    );
+    this.drafts.subscribe(() => this.set({ ...this.state }));
+  }
+
+  getState = (): EntryEditorState => this.state;
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  };
+
+  isNew(): boolean {
+    return this.state.stored === null;
+  }
+
+  isDirty(): boolean {
+    return this.state.viewPending || Boolean(this.state.view?.dirty);
+  }
+
+  /** Opens a stored entry, or a new one of the module ("new"), then restores a newer autosaved draft. */
+  async load(worldId: string, entryId: string, moduleId: string | undefined): Promise<boolean> {
+    const generation = ++this.generation;
+    if (this.state.draft) await this.drafts.flushDraft();
+    if (generation !== this.generation) return false;
+    this.cancelView();
+    const creating = entryId === NEW_ENTRY_ID;
+    this.drafts.begin(creating ? buildNewEntryDraftId(worldId, moduleId ?? '') : buildEntryDraftId(entryId));
+    const same = this.state.worldId === worldId && this.state.entryId === entryId && this.state.draft !== undefined;
+    this.set(
+      same
+        ? { ...this.state, loading: true, busy: false, loadError: undefined }
+        : {
+            worldId, entryId, loading: true, stored: null, module: null, storedOutgoing: [], draft: undefined,
+            relationDrafts: [], view: undefined, viewPending: false, revision: this.state.revision + 1, busy: false,
+          },
+    );
+    try {
+      const bundle = await entryEditor.openEntryEditor({ worldId, entryId, moduleId: creating ? moduleId : undefined });
+      const module = bundle.module;
+      if (!module) throw new RpcError(creating ? 'ENTRY_EDITOR_INIT_FAILED' : 'ENTRY_NOT_FOUND', 'module missing', 404);
+      const role = bundle.entry ? String(await entryRules.rolePosition({ entry: bundle.entry })) : 'secondary';
+      const newEntryId = creating ? (this.state.newEntryId ?? (await ids.createId({ prefix: 'entry' }))) : undefined;
+      if (generation !== this.generation) return false;
+      this.drafts.begin(bundle.draftId, bundle.entry?.updatedAt);
+      ++this.draftRevision;
+      this.set({
+        ...this.state, loading: false, stored: bundle.entry, module, storedOutgoing: bundle.outgoing,
+        draft: draftOf(worldId, module.id, bundle.entry, role),
+        relationDrafts: structuredClone(bundle.outgoing) as unknown as Record<string, unknown>[],
+        newEntryId, revision: this.state.revision + 1,
+      });
+    } catch (error) {
+      if (generation !== this.generation) return false;
+      console.warn('[EntryEditorStore] load failed:', error);
+      const code = error instanceof RpcError ? error.code : creating ? 'ENTRY_EDITOR_INIT_FAILED' : 'ENTRY_EDITOR_LOAD_FAILED';
+      this.set({ ...this.state, loading: false, loadError: code, draft: undefined });
+      return false;
+    }
+    const restored = await this.drafts.restoreDraftIfUsable(this.state.stored?.updatedAt);
+    if (generation !== this.generation) return false;
+    await this.refreshView();
+    return restored;
+  }
+
+  /** A change that needs no rule: title, summary, notes, switches. */
+  patch(change: Patch): void {
+    const draft = this.state.draft;
+    if (!draft) return;
+    this.changed(change(draft));
+  }
+
+  /** Sets a field's value as the core stores it (a blank value removes the key). */
+  setFieldValue(field: FieldDefinition, value: unknown): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const fieldValues = await entryRules.patchFieldValue({ fieldValues: draft.fieldValues, fieldKey: field.key, field, value });
+      return (d) => ({ ...d, fieldValues });
+    });
+  }
+
+  /** Appends a typed tag unless it is blank or already there ignoring letter case. */
+  addTag(typed: string): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const tags = await entryRules.addTag({ tags: draft.tags, text: typed });
+      return (d) => ({ ...d, tags });
+    });
+  }
+
+  removeTag(tag: string): void {
+    this.patch((d) => ({ ...d, tags: d.tags.filter((t) => t !== tag) }));
+  }
+
+  /**
+   * Saves in one core call; answers the saved entry and whether it was created, or undefined when the
+   * save failed (the error is in the state and the draft stays).
+   */
+  async save(): Promise<{ entry: Entry; created: boolean } | undefined> {
+    if (!this.state.draft || !this.isDirty() || this.state.busy) return undefined;
+    await this.queue;
+    this.set({ ...this.state, busy: true, error: undefined });
+    try {
+      const { worldId, draft, relationDrafts, newEntryId, stored } = this.state;
+      if (!draft) throw new Error('no draft');
+      const entryId = stored ? stored.id : (newEntryId ?? '');
+      const result = await this.drafts.save(() =>
+        entryEditor.saveEntry({
+          worldId, entryId, create: !stored, draft: draft as Partial<Entry>, relationDrafts: relationDrafts as Partial<Relation>[],
+          draftId: this.drafts.activeDraftId,
+        }),
+      );
+      ++this.draftRevision;
+      this.set({
+        ...this.state, busy: false, stored: result.entry, storedOutgoing: result.outgoing,
+        view: this.state.view && { ...this.state.view, dirty: false }, viewPending: false,
+      });
+      return { entry: result.entry, created: result.created || !stored };
+    } catch (error) {
+      console.warn('[EntryEditorStore] save failed:', error);
+      this.set({ ...this.state, busy: false, error: errorOf(error, 'ENTRY_SAVE_FAILED') });
+      return undefined;
+    }
+  }
+
+  /** Deletes the stored entry at once; answers the token that undoes it, or undefined on failure. */
+  async remove(): Promise<string | undefined> {
+    const stored = this.state.stored;
+    if (!stored || this.state.busy) return undefined;
+    this.set({ ...this.state, busy: true, error: undefined });
+    try {
+      const result = await this.drafts.remove(() => entryEditor.deleteEntry({ worldId: this.state.worldId, entryId: stored.id }));
+      this.set({ ...this.state, busy: false });
+      return result.undoToken;
+    } catch (error) {
+      console.warn('[EntryEditorStore] delete failed:', error);
+      this.set({ ...this.state, busy: false, error: errorOf(error, 'ENTRY_DELETE_FAILED') });
+      return undefined;
+    }
+  }
+
+  clearError(): void {
+    if (this.state.error) this.set({ ...this.state, error: undefined });
+  }
+
+  dispose(): void {
+    ++this.generation;
+    this.cancelView();
+  }
+
+  /** Runs a core rule after the ones before it, on the draft as it is then; edits typed meanwhile stay. */
+  private enqueue(rule: (draft: EntryDraft) => Promise<Patch>): Promise<void> {
+    const generation = this.generation;
+    const run = this.queue.then(async () => {
+      const draft = this.state.draft;
+      if (!draft || generation !== this.generation) return;
+      this.set({ ...this.state, viewPending: true });
+      const apply = await rule(draft);
+      if (generation !== this.generation || !this.state.draft) return;
+      this.changed(apply(this.state.draft));
+    });
+    this.queue = run.catch((error: unknown) => console.warn('[EntryEditorStore] rule failed:', error));
+    return run;
+  }
+
+  private changed(draft: EntryDraft): void {
+    ++this.draftRevision;
+    this.set({ ...this.state, draft, viewPending: true });
+    this.drafts.queueDraftAutosave();
+    this.scheduleView();
+  }
+
+  private restore(record: EditorDraft): boolean {
+    const payload = record.payload as { draft?: EntryDraft; draftOutgoing?: Record<string, unknown>[] } | undefined;
+    const draft = payload?.draft;
+    if (!draft || typeof draft !== 'object' || draft.worldId !== this.state.worldId || draft.moduleId !== this.state.module?.id) {
+      return false;
+    }
+    ++this.draftRevision;
+    this.set({
+      ...this.state, draft: { ...draftOf(draft.worldId, draft.moduleId, null, 'secondary'), ...structuredClone(draft) },
+      relationDrafts: Array.isArray(payload?.draftOutgoing) ? structuredClone(payload.draftOutgoing) : this.state.relationDrafts,
+      viewPending: true, revision: this.state.revision + 1,
+    });
+    return true;
+  }
+
+  private scheduleView(): void {
+    this.cancelView();
+    this.viewTimer = setTimeout(() => {
+      this.viewTimer = undefined;
+      void this.refreshView();
+    }, this.viewDelayMs);
+  }
+
+  private cancelView(): void {
+    if (this.viewTimer !== undefined) clearTimeout(this.viewTimer);
+    this.viewTimer = undefined;
+  }
+
+  private async refreshView(): Promise<void> {
+    const { draft, module, stored, storedOutgoing, relationDrafts } = this.state;
+    if (!draft || !module) return;
+    const revision = this.draftRevision;
+    const generation = this.generation;
+    try {
+      const fields = [...(module.fields ?? [])].sort((a, b) => a.order - b.order);
+      const [visibility, dirty] = await Promise.all([
+        entryRules.evaluateVisibility({ fields, draft: draft as unknown as Record<string, unknown> }),
+        editorDraftRules.isEntryDraftDirty({
+          storedEntry: stored, storedOutgoing, draft: draft as unknown as Record<string, unknown>, draftOutgoing: relationDrafts,
+        }),
+      ]);
+      const groups = await entryRules.groupFields({ fields: visibility.visibleFields });
+      if (generation !== this.generation || revision !== this.draftRevision) return;
+      this.set({
+        ...this.state, viewPending: false,
+        view: { groups, hiddenNotice: visibility.hiddenNotice, tips: visibility.tips, dirty },
+      });
+    } catch (error) {
+      console.warn('[EntryEditorStore] view failed:', error);
+    }
+  }
+
+  private set(next: EntryEditorState): void {
+    this.state = next;
+    for (const listener of [...this.listeners]) listener();
+  }
+}

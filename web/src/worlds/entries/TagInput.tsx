@@ -1,0 +1,47 @@
+// A chip input: the chosen texts as removable chips and a box that adds what is typed on Enter. The
+// box is cleared after every attempt; whether the text is kept is the caller's rule.
+import { Input, Tag } from 'antd';
+import { useState } from 'react';
+
+interface Props {
+  values: string[];
+  placeholder: string;
+  onAdd: (text: string) => void;
+  onRemove: (value: string) => void;
+  ariaLabel?: string;
+}
+
+export function TagInput({ values, placeholder, onAdd, onRemove, ariaLabel }: Props) {
+  const [typed, setTyped] = useState('');
+  const commit = () => {
+    onAdd(typed);
+    setTyped('');
+  };
+  return (
+    <div className="lk-chip-input">
+      {values.map((value) => (
+        <Tag
+          key={value}
+          closable
+          onClose={(e) => {
+            e.preventDefault();
+            onRemove(value);
+          }}
+        >
+          {value}
+        </Tag>
+      ))}
+      <Input
+        aria-label={ariaLabel ?? placeholder}
+        value={typed}
+        placeholder={placeholder}
+        onChange={(e) => setTyped(e.target.value)}
+        onPressEnter={(e) => {
+          // A composing input method uses Enter to pick its candidate, not to add the chip.
+          if (e.nativeEvent.isComposing) return;
+          commit();
+        }}
+      />
+    </div>
+  );
+}
