@@ -2,8 +2,11 @@
 #include "core/worlds/entry_visibility.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "core/common/core_error.h"
 #include "core/text/js_number.h"
 #include "core/text/js_string.h"
 #include "core/worlds/field_types.h"
@@ -18,12 +21,23 @@ std::string textOf(const Json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-const Json* fieldByKey(const Json& fields, const std::string& key) {
-  if (!fields.is_array()) return nullptr;
-  for (const auto& f : fields) {
-    if (f.is_object() && textOf(f, "key") == key) return &f;
+// Fields by key, the first of a key winning, so that a long list costs one pass and not one per
+// condition.
+using FieldIndex = std::unordered_map<std::string, const Json*>;
+
+FieldIndex indexFields(const Json& fields) {
+  FieldIndex index;
+  if (fields.is_array()) {
+    for (const auto& f : fields) {
+      if (f.is_object()) index.emplace(textOf(f, "key"), &f);
+    }
   }
-  return nullptr;
+  return index;
+}
+
+const Json* fieldByKey(const FieldIndex& index, const std::string& key) {
+  const auto it = index.find(key);
+  return it == index.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> stringsOf(const Json& list) {
@@ -42,21 +56,43 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
   return out;
 }
 
-bool isIn(const std::vector<std::string>& values, const std::string& s) {
-  return std::find(values.begin(), values.end(), s) != values.end();
+// Work left for one evaluation, in elements compared and bytes scanned. A page never comes near it;
+// a crafted request (many fields with conditions on one huge text) is refused instead of occupying
+// the core for minutes.
+class WorkBudget {
+ public:
+  void charge(std::size_t units) {
+    if (units > left_) throw CoreError(codes::invalidArgument, "The display conditions are too large to evaluate.");
+    left_ -= units;
+  }
+
+ private:
+  std::size_t left_ = std::size_t{1} << 25;
+};
+
+using ValueSet = std::unordered_set<std::string>;
+
+ValueSet setOf(const Json& list) {
+  const std::vector<std::string> strings = stringsOf(list);
+  return ValueSet(strings.begin(), strings.end());
 }
 
-bool valueMatches(const Json& source, const std::vector<std::string>& values, bool equals) {
+bool valueMatches(const Json& source, const ValueSet& values, bool equals, WorkBudget& budget) {
   if (source.is_array()) {
-    return std::any_of(source.begin(), source.end(), [&](const Json& v) { return v.is_string() && isIn(values, v.get<std::string>()); });
+    budget.charge(source.size());
+    return std::any_of(source.begin(), source.end(),
+                       [&](const Json& v) { return v.is_string() && values.count(v.get_ref<const std::string&>()) > 0; });
   }
   if (source.is_string()) {
     const std::string& s = source.get_ref<const std::string&>();
     if (text::isBlank(s)) return false;
-    if (equals) return isIn(values, s);
-    return std::any_of(values.begin(), values.end(), [&](const std::string& v) { return s.find(v) != std::string::npos; });
+    if (equals) return values.count(s) > 0;
+    return std::any_of(values.begin(), values.end(), [&](const std::string& v) {
+      budget.charge(s.size() + 1);
+      return s.find(v) != std::string::npos;
+    });
   }
-  if (source.is_number()) return isIn(values, text::formatJsNumber(source.get<double>()));
+  if (source.is_number()) return values.count(text::formatJsNumber(source.get<double>())) > 0;
   return false;
 }
 
@@ -68,7 +104,7 @@ const Json& conditionOf(const Json& field) {
   return it == field.end() ? none : *it;
 }
 
-std::string tipOf(const Json& normal, const Json& fields) {
+std::string tipOf(const Json& normal, const FieldIndex& fields) {
   const std::vector<std::string> values = stringsOf(normal.value(normal["mode"] == "byTag" ? "tags" : "values", Json()));
   if (normal["mode"] == "byTag") return "仅当标签包含：" + joined(values, "、") + " 时显示";
   const std::string key = normal["sourceFieldKey"].get<std::string>();
@@ -87,26 +123,39 @@ double orderOf(const Json& field) {
 
 }  // namespace
 
-bool conditionHolds(const Json& condition, const Json& fields, const Json& draft) {
+namespace {
+
+bool holds(const Json& normal, const FieldIndex& fields, const Json& draft, WorkBudget& budget) {
   // normaliseCondition answers null exactly for the conditions that always show the field: none,
   // disabled, "always", another mode, or nothing left to compare once trimmed.
-  const Json normal = normaliseCondition(condition);
   if (normal.is_null()) return true;
   if (normal["mode"] == "byTag") {
-    const std::vector<std::string> tags = stringsOf(normal["tags"]);
+    const ValueSet tags = setOf(normal["tags"]);
     const auto draftTags = draft.is_object() ? draft.find("tags") : draft.end();
     if (!draft.is_object() || draftTags == draft.end() || !draftTags->is_array()) return false;
+    budget.charge(draftTags->size());
     return std::any_of(draftTags->begin(), draftTags->end(),
-                       [&](const Json& t) { return t.is_string() && isIn(tags, t.get<std::string>()); });
+                       [&](const Json& t) { return t.is_string() && tags.count(t.get_ref<const std::string&>()) > 0; });
   }
   const std::string key = normal["sourceFieldKey"].get<std::string>();
   const bool equals = isSelectSource(fieldByKey(fields, key)) || normal["operator"] == "equals";
-  Json source;
-  if (draft.is_object() && draft.contains("fieldValues") && draft["fieldValues"].is_object() &&
-      draft["fieldValues"].contains(key)) {
-    source = draft["fieldValues"][key];
+  static const Json none;
+  const Json* source = &none;
+  if (draft.is_object()) {
+    const auto values = draft.find("fieldValues");
+    if (values != draft.end() && values->is_object()) {
+      const auto it = values->find(key);
+      if (it != values->end()) source = &*it;
+    }
   }
-  return valueMatches(source, stringsOf(normal["values"]), equals);
+  return valueMatches(*source, setOf(normal["values"]), equals, budget);
+}
+
+}  // namespace
+
+bool conditionHolds(const Json& condition, const Json& fields, const Json& draft) {
+  WorkBudget budget;
+  return holds(normaliseCondition(condition), indexFields(fields), draft, budget);
 }
 
 Json evaluateVisibility(const Json& fields, const Json& draft) {
@@ -117,17 +166,18 @@ Json evaluateVisibility(const Json& fields, const Json& draft) {
     }
   }
   std::stable_sort(ordered.begin(), ordered.end(), [](const Json* a, const Json* b) { return orderOf(*a) < orderOf(*b); });
+  const FieldIndex index = indexFields(fields);
+  WorkBudget budget;
   Json visible = Json::array();
   Json tips = Json::object();
   int hidden = 0;
   for (const Json* f : ordered) {
-    const Json& condition = conditionOf(*f);
-    if (!conditionHolds(condition, fields, draft)) {
+    const Json normal = normaliseCondition(conditionOf(*f));
+    if (!holds(normal, index, draft, budget)) {
       ++hidden;
       continue;
     }
-    const Json normal = normaliseCondition(condition);
-    if (!normal.is_null()) tips[textOf(*f, "key")] = tipOf(normal, fields);
+    if (!normal.is_null()) tips[textOf(*f, "key")] = tipOf(normal, index);
     visible.push_back(*f);
   }
   const std::string notice =
@@ -138,18 +188,17 @@ Json evaluateVisibility(const Json& fields, const Json& draft) {
 Json groupFields(const Json& visibleFields) {
   Json groups = Json::array();
   if (!visibleFields.is_array()) return groups;
+  std::unordered_map<std::string, std::size_t> positionOf;
   for (const auto& f : visibleFields) {
     if (!f.is_object()) continue;
     const bool advanced = f.value("advanced", Json()) == true;
     std::string name = text::jsTrim(textOf(f, "groupName"));
     if (name.empty()) name = advanced ? "高级字段" : "基础字段";
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const Json& g) { return g["name"] == name; });
-    if (group == groups.end()) {
-      groups.push_back(Json{{"name", name}, {"advanced", true}, {"fields", Json::array()}});
-      group = groups.end() - 1;
-    }
-    (*group)["fields"].push_back(f);
-    if (!advanced) (*group)["advanced"] = false;
+    const auto [at, added] = positionOf.emplace(name, groups.size());
+    if (added) groups.push_back(Json{{"name", name}, {"advanced", true}, {"fields", Json::array()}});
+    Json& group = groups[at->second];
+    group["fields"].push_back(f);
+    if (!advanced) group["advanced"] = false;
   }
   return groups;
 }

@@ -14,7 +14,8 @@ namespace lk::worlds {
 // {visibleFields, hiddenCount, hiddenNotice, tips}: hiddenNotice is "" when nothing is hidden, else
 // " 当前有 N 个填写项因显示条件未满足而暂时隐藏，已有数据不会被删除。 "; tips maps the key of each visible
 // field that has a condition to its sentence. A by-field-value condition compares with "equals" when
-// its source is a select field, else with its own operator.
+// its source is a select field, else with its own operator. Throws INVALID_ARGUMENT when the fields and
+// the draft are too large to compare in bounded work.
 Json evaluateVisibility(const Json& fields, const Json& draft);
 
 // Whether the condition (as stored on a field) lets the field show for the draft.

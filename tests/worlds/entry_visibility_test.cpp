@@ -1,6 +1,7 @@
 // Display conditions of fields against an entry draft, their tips, the hidden notice and field groups.
 #include <gtest/gtest.h>
 
+#include "core/common/core_error.h"
 #include "core/worlds/entry_visibility.h"
 
 namespace lk::testing {
@@ -123,6 +124,22 @@ TEST(EntryVisibility, GroupsInFirstSeenOrderAdvancedWhenAllAre) {
   }
   EXPECT_EQ(shape.dump(),
             R"([["外貌",false,["a","d"]],["高级字段",true,["b"]],["基础字段",false,["c"]],["秘闻",true,["e"]]])");
+}
+
+TEST(EntryVisibility, WorkIsBoundedForCraftedInputs) {
+  // Many fields that each search a long text: a real module stays far below the bound, a crafted one
+  // is refused instead of scanning for minutes.
+  const auto fieldsSearching = [](int count) {
+    Json fields = Json::array({Json{{"key", "src"}, {"type", "textarea"}}});
+    for (int i = 0; i < count; ++i) {
+      fields.push_back({{"key", "f" + std::to_string(i)},
+                        {"visibilityCondition", {{"enabled", true}, {"mode", "byFieldValue"}, {"sourceFieldKey", "src"}, {"values", {"absent"}}}}});
+    }
+    return fields;
+  };
+  const auto draftWithText = [](std::size_t bytes) { return Json{{"fieldValues", {{"src", std::string(bytes, 'a')}}}}; };
+  EXPECT_EQ(worlds::evaluateVisibility(fieldsSearching(200), draftWithText(20000))["hiddenCount"], 200);
+  EXPECT_THROW(worlds::evaluateVisibility(fieldsSearching(3000), draftWithText(1 << 20)), CoreError);
 }
 
 TEST(EntryVisibility, TypeLabels) {
