@@ -1,7 +1,10 @@
 // Handlers of the "entryEditor" service: the entry editor's save, delete with undo, and page bundle.
+#include "core/worlds/entry_editor_collections.h"
 #include "core/worlds/entry_editor_delete.h"
+#include "core/worlds/entry_editor_incoming.h"
 #include "core/worlds/entry_editor_open.h"
 #include "core/worlds/entry_editor_save.h"
+#include "core/worlds/entry_editor_tags.h"
 #include "rpc_handlers.gen.h"
 #include "server/handlers/store_handler_support.h"
 
@@ -53,6 +56,22 @@ Json entryEditor_restoreDeletedEntry(RpcCall& call) {
               {"relations", restored.relations},
               {"treeNodes", restored.treeNodes},
               {"annotations", restored.annotations}};
+}
+
+Json entryEditor_suggestTags(RpcCall& call) {
+  return worlds::suggestTags(call.app().store, call.string("worldId"), call.string("entryId"), call.string("moduleId"),
+                             call.json("draftTags"));
+}
+
+Json entryEditor_collectionMemberships(RpcCall& call) {
+  return worlds::collectionMemberships(call.app().store, call.string("worldId"), call.string("entryId"));
+}
+
+Json entryEditor_deleteIncoming(RpcCall& call) {
+  const std::string worldId = call.string("worldId");
+  const auto deleted = worlds::deleteIncoming(call.app().store, worldId, call.string("entryId"), stringList(call, "ids"));
+  for (const auto& source : deleted.sourceEntryIds) announce(call, "relation", "deleted", worldId, source);
+  return Json{{"relationIds", array(deleted.relationIds)}, {"sourceEntryIds", array(deleted.sourceEntryIds)}};
 }
 
 }  // namespace lk::server::handlers

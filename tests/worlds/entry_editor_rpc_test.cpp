@@ -1,5 +1,6 @@
-// The entry editor over the real server: open, save, a refused save, delete and undo through the
-// entryEditor service, with the change events each publishes only after its commit.
+// The entry editor over the real server: open, save, a refused save, delete, undo and the deletion of
+// incoming relations through the entryEditor service, with the change events each publishes only
+// after its commit.
 #include <gtest/gtest.h>
 
 #include "server/test_server.h"
@@ -53,7 +54,12 @@ TEST(EntryEditorRpc, OpenSaveRefuseDeleteAndUndoWithTheirEvents) {
   const Answer restored = rpc(*c, "entryEditor.restoreDeletedEntry",
                               {{"worldId", w}, {"undoToken", deleted.body["result"]["undoToken"]}});
   ASSERT_EQ(restored.status, 200) << restored.body.dump();
-  EXPECT_EQ(rpc(*c, "relationRepository.listIncoming", {{"entryId", "entry_harbour"}}).body["result"].size(), 1u);
+  const Json incoming = rpc(*c, "relationRepository.listIncoming", {{"entryId", "entry_harbour"}}).body["result"];
+  ASSERT_EQ(incoming.size(), 1u);
+  const Answer cut = rpc(*c, "entryEditor.deleteIncoming",
+                         {{"worldId", w}, {"entryId", "entry_harbour"}, {"ids", {incoming[0]["id"], incoming[0]["id"]}}});
+  ASSERT_EQ(cut.status, 200) << cut.body.dump();
+  EXPECT_EQ(cut.body["result"]["sourceEntryIds"], Json({"entry_page"}));
 
   auto event = [&](const char* kind, const char* action, const std::string& id) {
     return Json{{"kind", kind}, {"action", action}, {"worldId", w}, {"entityId", id}};
@@ -62,7 +68,8 @@ TEST(EntryEditorRpc, OpenSaveRefuseDeleteAndUndoWithTheirEvents) {
       event("entry", "created", "entry_harbour"), event("relation", "updated", "entry_harbour"),
       event("entry", "created", "entry_page"),    event("relation", "updated", "entry_page"),
       event("entry", "deleted", "entry_harbour"), event("relation", "deleted", "entry_harbour"),
-      event("entry", "created", "entry_harbour"), event("relation", "updated", "entry_harbour")};
+      event("entry", "created", "entry_harbour"), event("relation", "updated", "entry_harbour"),
+      event("relation", "deleted", "entry_page")};
   EXPECT_EQ(events.waitFor(want.size()), want);
 }
 
