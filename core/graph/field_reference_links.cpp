@@ -50,26 +50,44 @@ Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
     if (e.is_object() && !textOf(e, "id").empty()) entryById.emplace(textOf(e, "id"), &e);
   }
 
+  // Per module, its reference fields by key with their position, so that each entry costs what its own
+  // values cost and not what the module's field list costs.
+  struct RefField {
+    std::size_t position;
+    const Json* field;
+  };
+  std::unordered_map<std::string, std::unordered_map<std::string, RefField>> refFieldsOf;
+  for (const auto& [moduleId, module] : moduleById) {
+    auto& byKey = refFieldsOf[moduleId];
+    const auto fields = module->find("fields");
+    if (fields == module->end() || !fields->is_array()) continue;
+    for (std::size_t i = 0; i < fields->size(); ++i) {
+      const Json& field = (*fields)[i];
+      if (field.is_object() && worlds::fieldTypeOf(field) == "entryRef") byKey.emplace(textOf(field, "key"), RefField{i, &field});
+    }
+  }
+
   std::vector<Json> links;
   for (const auto& entry : entries) {
     if (!entry.is_object()) continue;
     const auto module = moduleById.find(textOf(entry, "moduleId"));
-    if (module == moduleById.end()) continue;
-    static const Json noFields;
-    const auto found = module->second->find("fields");
-    const Json& fields = found != module->second->end() ? *found : noFields;
     const auto values = entry.find("fieldValues");
-    if (!fields.is_array() || values == entry.end() || !values->is_object()) continue;
+    if (module == moduleById.end() || values == entry.end() || !values->is_object()) continue;
+    const auto& byKey = refFieldsOf[module->first];
+    std::vector<std::pair<RefField, const Json*>> present;
+    for (auto it = values->begin(); it != values->end(); ++it) {
+      const auto field = byKey.find(it.key());
+      if (field != byKey.end()) present.emplace_back(field->second, &it.value());
+    }
+    // Links of one entry follow the module's field order, as the fields are read.
+    std::sort(present.begin(), present.end(), [](const auto& a, const auto& b) { return a.first.position < b.first.position; });
     const std::string sourceId = textOf(entry, "id");
-    for (const auto& field : fields) {
-      if (!field.is_object() || worlds::fieldTypeOf(field) != "entryRef") continue;
-      const std::string key = textOf(field, "key");
-      const auto value = values->find(key);
-      if (value == values->end()) continue;
+    for (const auto& [ref, value] : present) {
+      const std::string key = textOf(*ref.field, "key");
+      const std::string label = textOf(*ref.field, "label");
       for (const auto& targetId : worlds::readReferenceIds(*value)) {
         const auto target = entryById.find(targetId);
         if (targetId == sourceId || target == entryById.end()) continue;
-        const std::string label = textOf(field, "label");
         links.push_back(Json{{"id", "entry_ref:" + sourceId + ":" + key + ":" + targetId},
                              {"worldId", textOf(entry, "worldId")},
                              {"sourceEntryId", sourceId},

@@ -15,8 +15,9 @@ namespace {
 // The separators a person types between tags in one line, Latin and full-width alike.
 constexpr std::string_view kTagSeparators[] = {",", "，", "、"};
 
-std::vector<std::string> splitTagText(const std::string& s) {
-  std::vector<std::string> parts;
+// Calls take(piece) for each piece of s between separators, without holding them all at once.
+template <typename Take>
+void forEachTagPiece(const std::string& s, Take take) {
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -31,12 +32,11 @@ std::vector<std::string> splitTagText(const std::string& s) {
       ++i;
       continue;
     }
-    parts.push_back(s.substr(start, i - start));
+    take(std::string_view(s).substr(start, i - start));
     i += sepLength;
     start = i;
   }
-  parts.push_back(s.substr(start));
-  return parts;
+  take(std::string_view(s).substr(start));
 }
 
 // One reference element: a string or a map, never a nested list.
@@ -63,23 +63,22 @@ bool isEmptyValue(const Json& value) {
 }  // namespace
 
 Json normaliseTagList(const Json& value) {
-  std::vector<std::string> candidates;
-  if (value.is_string()) {
-    candidates = splitTagText(value.get_ref<const std::string&>());
-  } else if (value.is_array()) {
-    for (const auto& v : value) {
-      if (v.is_string()) candidates.push_back(v.get<std::string>());
-    }
-  }
   Json out = Json::array();
   std::unordered_set<std::string> seen;
-  for (const auto& c : candidates) {
-    std::string tag = text::jsTrim(c);
-    if (tag.empty()) continue;
+  const auto take = [&](std::string_view piece) {
+    std::string tag = text::jsTrim(piece);
+    if (tag.empty()) return;
     requireTextWithin(tag, kMaxLabelLength, "A tag");
-    if (!seen.insert(text::toLower(tag)).second) continue;
+    if (!seen.insert(text::toLower(tag)).second) return;
     out.push_back(std::move(tag));
     requireCountWithin(out.size(), kMaxFieldTags, "A tag list");
+  };
+  if (value.is_string()) {
+    forEachTagPiece(value.get_ref<const std::string&>(), take);
+  } else if (value.is_array()) {
+    for (const auto& v : value) {
+      if (v.is_string()) take(v.get_ref<const std::string&>());
+    }
   }
   return out;
 }

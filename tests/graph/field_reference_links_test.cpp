@@ -37,6 +37,17 @@ TEST(FieldReferenceLinks, EveryKnownTargetOfEveryReferenceField) {
             R"({"id":"entry_ref:c1:friends:c2","worldId":"w","fromEntryId":"c1","toEntryId":"c2","relationType":"好友","note":"来自字段引用：人物 / 好友","createdAt":""})");
 }
 
+TEST(FieldReferenceLinks, OneEntrysLinksFollowTheModulesFieldOrder) {
+  const Json modules = j(R"([{"id":"m","name":"人物","fields":[
+    {"key":"first","label":"同名","type":"entryRef"},{"key":"second","label":"同名","type":"entryRef"}]}])");
+  const Json entries = j(R"([
+    {"id":"a","moduleId":"m","title":"甲","fieldValues":{"second":["c","b"],"first":"b"}},
+    {"id":"b","moduleId":"m","title":"乙"},{"id":"c","moduleId":"m","title":"丙"}])");
+  Json got = Json::array();
+  for (const auto& l : graph::buildFieldReferenceLinks(entries, modules)) got.push_back(l["id"]);
+  EXPECT_EQ(got.dump(), R"(["entry_ref:a:first:b","entry_ref:a:second:c","entry_ref:a:second:b"])");
+}
+
 TEST(FieldReferenceLinks, OddInputsGiveNoLinks) {
   EXPECT_TRUE(graph::buildFieldReferenceLinks("odd", Json::array()).empty());
   EXPECT_TRUE(graph::buildFieldReferenceLinks(j(R"([{"id":"a","moduleId":"m","fieldValues":{"r":"a"}}])"),

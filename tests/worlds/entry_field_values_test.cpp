@@ -54,6 +54,8 @@ TEST(EntryFieldValues, OverlongTagsAreRefused) {
   Json many = Json::array();
   for (int i = 0; i <= static_cast<int>(worlds::kMaxFieldTags); ++i) many.push_back("t" + std::to_string(i));
   EXPECT_THROW(worlds::normaliseFieldValue(field, many), CoreError);
+  // Separators alone never pile up: a long line of them gives no tags and no refusal.
+  EXPECT_TRUE(worlds::normaliseFieldValue(field, std::string(300000, ',')).is_null());
   many.erase(many.size() - 1);
   EXPECT_EQ(worlds::normaliseFieldValue(field, many).size(), worlds::kMaxFieldTags);
 }
