@@ -3,6 +3,7 @@
 #include "core/worlds/entry_editor_delete.h"
 #include "core/worlds/entry_editor_incoming.h"
 #include "core/worlds/entry_editor_open.h"
+#include "core/worlds/entry_editor_reference_picker.h"
 #include "core/worlds/entry_editor_save.h"
 #include "core/worlds/entry_editor_tags.h"
 #include "rpc_handlers.gen.h"
@@ -72,6 +73,11 @@ Json entryEditor_deleteIncoming(RpcCall& call) {
   const auto deleted = worlds::deleteIncoming(call.app().store, worldId, call.string("entryId"), stringList(call, "ids"));
   for (const auto& source : deleted.sourceEntryIds) announce(call, "relation", "deleted", worldId, source);
   return Json{{"relationIds", array(deleted.relationIds)}, {"sourceEntryIds", array(deleted.sourceEntryIds)}};
+}
+
+Json entryEditor_referencePicker(RpcCall& call) {
+  return worlds::referencePicker(call.app().store, {call.string("worldId"), call.string("moduleId"), call.string("fieldKey"),
+                                                    call.string("entryId"), call.string("search"), call.json("value")});
 }
 
 }  // namespace lk::server::handlers
