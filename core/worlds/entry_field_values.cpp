@@ -128,6 +128,35 @@ std::vector<std::string> readReferenceIds(const Json& value) {
   return ids;
 }
 
+Json toggleMultiSelectOption(const Json& current, const std::string& option) {
+  Json out = Json::array();
+  bool removed = false;
+  if (current.is_array()) {
+    for (const auto& v : current) {
+      if (!v.is_string()) continue;
+      if (v == option) removed = true;
+      else out.push_back(v);
+    }
+  }
+  if (!removed) out.push_back(option);
+  return out.empty() ? Json() : out;
+}
+
+Json chooseReference(const Json& field, const Json& current, const std::string& entryId) {
+  const std::string id = text::jsTrim(entryId);
+  if (id.empty()) return current;
+  const bool multiple = field.is_object() && field.value("referenceMode", Json()) == "multiple";
+  if (!multiple) return id;
+  Json out = Json::array();
+  bool removed = false;
+  for (auto& known : readReferenceIds(current)) {
+    if (known == id) removed = true;
+    else out.push_back(std::move(known));
+  }
+  if (!removed) out.push_back(id);
+  return out.empty() ? Json() : out;
+}
+
 std::string deriveRolePosition(const Json& timelineImportance) {
   return store::derivedRolePosition(timelineImportance);
 }

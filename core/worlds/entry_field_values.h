@@ -38,6 +38,15 @@ Json addEntryTag(const Json& tags, const std::string& text);
 // of `id`, `entryId`, `value`, `refId` holding a non-blank string, trimmed. Anything else: nothing.
 std::vector<std::string> readReferenceIds(const Json& value);
 
+// A multi-select value after a click on the option: the string elements of the current list with the
+// option removed when present, else appended; null when nothing is left.
+Json toggleMultiSelectOption(const Json& current, const std::string& option);
+
+// A reference value after a click on an entry: in single mode (the default) the id alone, replacing
+// whatever was stored; with referenceMode "multiple" the ids read from the current value with the id
+// removed when present, else appended, null when none is left. A blank id changes nothing.
+Json chooseReference(const Json& field, const Json& current, const std::string& entryId);
+
 // "primary" -> "main", "tertiary" -> "npc", anything else (missing included) -> "secondary".
 std::string deriveRolePosition(const Json& timelineImportance);
 

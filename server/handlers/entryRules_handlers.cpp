@@ -34,6 +34,14 @@ Json entryRules_patchFieldValue(RpcCall& call) {
 
 Json entryRules_addTag(RpcCall& call) { return worlds::addEntryTag(call.json("tags"), call.string("text")); }
 
+Json entryRules_toggleMultiSelectOption(RpcCall& call) {
+  return worlds::toggleMultiSelectOption(call.json("current"), call.string("option"));
+}
+
+Json entryRules_chooseReference(RpcCall& call) {
+  return worlds::chooseReference(call.json("field"), call.json("current"), call.string("entryId"));
+}
+
 Json entryRules_readReferenceIds(RpcCall& call) { return worlds::readReferenceIds(call.json("value")); }
 
 Json entryRules_rolePosition(RpcCall& call) { return worlds::rolePositionOf(call.json("entry")); }

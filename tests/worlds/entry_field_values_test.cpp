@@ -107,6 +107,39 @@ TEST(EntryFieldValues, ReferenceValuesReadInEveryAcceptedShape) {
   }
 }
 
+TEST(EntryFieldValues, ClicksOnOptionsAndEntries) {
+  struct Case {
+    std::string name;
+    Json field, current;
+    std::string clicked;
+    Json want;
+  };
+  const Json single = j(R"({"type":"entryRef","referenceMode":"single"})");
+  const Json multiple = j(R"({"type":"entryRef","referenceMode":"multiple"})");
+  const std::vector<Case> references = {
+      {"single replaces a map", single, j(R"({"entryId":" e1 "})"), "e2", "e2"},
+      {"single without a mode", j(R"({"type":"entryRef"})"), j(R"(["e1","e3"])"), "e2", "e2"},
+      {"multiple appends to read ids", multiple, j(R"(["e1",{"id":"e3"}," e1"])"), "e2", j(R"(["e1","e3","e2"])")},
+      {"multiple removes a present id", multiple, j(R"(["e1","e2"])"), "e1", j(R"(["e2"])")},
+      {"multiple removes the last id", multiple, "e1", "e1", nullptr},
+      {"a blank id changes nothing", multiple, j(R"(["e1"])"), "  ", j(R"(["e1"])")},
+  };
+  for (const auto& c : references) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(worlds::chooseReference(c.field, c.current, c.clicked), c.want);
+  }
+  const std::vector<Case> options = {
+      {"appended", nullptr, j(R"(["a",3,"b"])"), "c", j(R"(["a","b","c"])")},
+      {"removed", nullptr, j(R"(["a","b"])"), "a", j(R"(["b"])")},
+      {"last removed", nullptr, j(R"(["a"])"), "a", nullptr},
+      {"not a list", nullptr, "a", "a", j(R"(["a"])")},
+  };
+  for (const auto& c : options) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(worlds::toggleMultiSelectOption(c.current, c.clicked), c.want);
+  }
+}
+
 TEST(EntryFieldValues, RolePositionIsDerivedOnlyWhenMissing) {
   struct Case {
     std::string name;

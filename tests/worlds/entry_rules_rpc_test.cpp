@@ -40,6 +40,8 @@ TEST(EntryRulesRpc, EachRuleAnswersThroughTheServer) {
       {"patch removes an emptied key", "patchFieldValue",
        {{"fieldValues", {{"a", "1"}, {"b", "2"}}}, {"fieldKey", "a"}, {"field", {{"type", "text"}}}, {"value", ""}}, 200, "/result", j(R"({"b":"2"})")},
       {"tag added once", "addTag", {{"tags", {"hero"}}, {"text", " Hero "}}, 200, "/result", j(R"(["hero"])")},
+      {"option toggled off", "toggleMultiSelectOption", {{"current", {"a"}}, {"option", "a"}}, 200, "/result", nullptr},
+      {"reference chosen", "chooseReference", {{"field", {{"referenceMode", "multiple"}}}, {"current", "e1"}, {"entryId", "e2"}}, 200, "/result/1", "e2"},
       {"reference map", "readReferenceIds", {{"value", {{"entryId", " e1 "}}}}, 200, "/result", j(R"(["e1"])")},
       {"role derived", "rolePosition", {{"entry", {{"timelineImportance", "tertiary"}}}}, 200, "/result", "npc"},
       {"character module", "isCharacterModule", {{"module", {{"name", "角色"}}}}, 200, "/result", true},
