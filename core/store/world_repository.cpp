@@ -1,6 +1,7 @@
 // Worlds and the world cascade.
 #include "core/store/world_repository.h"
 
+#include "core/common/input_bounds.h"
 #include "core/store/record_shapes.h"
 #include "core/store/repository_support.h"
 #include "core/store/schema.h"
@@ -63,6 +64,9 @@ std::optional<Json> WorldRepository::updateWorld(const std::string& id, const Js
 
 bool WorldRepository::updateWorldVisit(const std::string& id, const std::string& route, const std::string& at) {
   try {
+    // A route is an address of this program and the time a stamp; anything longer is no visit.
+    requireTextWithin(route, kMaxDescriptionLength, "A visited route");
+    requireTextWithin(at, kMaxLabelLength, "A visit time");
     Database* db = store_.database();
     if (db == nullptr) throw detail::unavailable("update world");
     return db->transaction([&] {

@@ -25,7 +25,7 @@ class WorldRepository {
   // INVALID_ARGUMENT as createWorld for what the patch sets.
   std::optional<Json> updateWorld(const std::string& id, const Json& patch);
   // Records the last visited route and time only; `updatedAt` stays. Never fails: problems are logged.
-  // True when a world was written (false for a missing world).
+  // True when a world was written (false for a missing world, or a route or time past its bound).
   bool updateWorldVisit(const std::string& id, const std::string& route, const std::string& at);
   // Replaces `featureSettings`, stamps `updatedAt` and returns the world; NOT_FOUND "World {id} not found.";
   // INVALID_ARGUMENT for a setting that is not true or false.

@@ -17,6 +17,12 @@
 namespace lk::worlds {
 namespace {
 
+// A stored or drafted field with the kinds the editor relies on, down to its option groups and
+// visibility rule; anything of another kind reads as missing.
+Json fieldForEditing(const Json& field) {
+  return store::detail::readRecordShape(store::detail::RecordKind::Field, field);
+}
+
 Json distinctTrimmed(const Json& list) {
   Json out = Json::array();
   std::set<std::string> seen;
@@ -42,7 +48,9 @@ Json normaliseGroups(const Json& groups) {
   return out;
 }
 
-Json normaliseField(const Json& f) {
+Json normaliseField(const Json& given) {
+  // What is saved has the kinds every reader relies on, whatever an old draft carried.
+  const Json f = fieldForEditing(given);
   Json n = f;
   const std::string type = fieldTypeOf(f);
   n["key"] = text::jsTrim(textOf(f, "key"));
@@ -78,21 +86,6 @@ Json normaliseField(const Json& f) {
 Json textOr(const Json& module, const char* key, const char* fallback) {
   const auto it = module.find(key);
   return it != module.end() && it->is_string() ? *it : Json(fallback);
-}
-
-// A stored field as the editor reads it: the kinds it relies on, down to the option groups and the
-// visibility rule; anything of another kind reads as missing.
-Json fieldForEditing(const Json& field) {
-  using store::detail::RecordKind;
-  using store::detail::readRecordShape;
-  Json out = readRecordShape(RecordKind::Field, field);
-  if (const auto groups = out.find("optionGroups"); groups != out.end()) {
-    for (auto& g : *groups) g = readRecordShape(RecordKind::OptionGroup, g);
-  }
-  if (const auto condition = out.find("visibilityCondition"); condition != out.end()) {
-    *condition = readRecordShape(RecordKind::Condition, *condition);
-  }
-  return out;
 }
 
 Json capabilitiesOf(const Json& module) {

@@ -2,6 +2,7 @@
 #include "core/worlds/world_library.h"
 
 #include "core/common/core_error.h"
+#include "core/common/input_bounds.h"
 #include "core/common/log.h"
 #include "core/store/repository_support.h"
 #include "core/store/world_repository.h"
@@ -59,6 +60,12 @@ WorldInput worldInputFromJson(const Json& input) {
   if (!out.sourceType.empty() && out.sourceType != "user" && out.sourceType != "sample") {
     throw CoreError(codes::invalidArgument, "A world's sourceType is \"user\" or \"sample\".");
   }
+  requireTextWithin(text::jsTrim(out.name), kMaxLabelLength, "The world's name");
+  requireTextWithin(text::jsTrim(out.genre), kMaxLabelLength, "The world's genre");
+  requireTextWithin(text::jsTrim(out.description), kMaxDescriptionLength, "The world's description");
+  requireTextWithin(out.sourceId, kMaxLabelLength, "The world's sourceId");
+  requireCountWithin(out.tags.size(), kMaxLabelLength, "The world's tags");
+  for (const auto& t : out.tags) requireTextWithin(text::jsTrim(t), kMaxLabelLength, "A world's tag");
   return out;
 }
 

@@ -21,7 +21,9 @@ struct WorldInput {
   std::string sourceId;    // only the sample world sets it
 };
 
-// Reads {name, description?, genre?, tags?, sourceType?, sourceId?}; INVALID_ARGUMENT for wrong types.
+// Reads {name, description?, genre?, tags?, sourceType?, sourceId?}; INVALID_ARGUMENT for wrong types,
+// and for a name, genre, sourceId or tag longer than a label, a description past its bound or more
+// tags than a label has characters (core/common/input_bounds.h).
 WorldInput worldInputFromJson(const Json& input);
 
 // The new world record: name, description and genre trimmed (genre absent when empty), tags trimmed

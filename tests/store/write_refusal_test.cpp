@@ -177,6 +177,9 @@ TEST_F(WriteRefusalTest, WritesThatFindNothingToChangeSaySoAndWriteNothing) {
       {"renaming an entry node as if it were a folder", [&] { return tree.renameFolder("node_e1", "新名").has_value(); }},
       {"remembering a visit to a world that is gone",
        [&] { return worlds::recordVisit(store, "/world/w_gone/timeline"); }},
+      {"remembering a route past its bound",
+       [&] { return worlds::recordVisit(store, "/world/w/timeline?q=" + longText(4000)); }},
+      {"a visit time past its bound", [&] { return worlds.updateWorldVisit("w", "/world/w/timeline", longText(201)); }},
       {"uncategorising an entry that is gone", [&] {
          return tree.setEntryFolder("w", "m", "e_gone", "", "").change != store::TreeChange::None;
        }},

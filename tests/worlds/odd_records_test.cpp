@@ -251,6 +251,41 @@ TEST_F(OddRecords, AnOddModuleLoadsIntoTheEditorUnchanged) {
   }
 }
 
+TEST_F(OddRecords, SavingAnOddModuleStoresTheKindsReadersRelyOn) {
+  const auto loaded = call("moduleSchema.loadForEdit", {{"worldId", "w_mixed"}, {"moduleId", "m_fields"}});
+  ASSERT_EQ(loaded.status, 200);
+  Json draft = loaded.body["result"]["draft"];
+  // A field an older draft may still carry, with its known properties of other kinds.
+  draft["fields"].push_back(Json::parse(R"({"id": "f_old", "key": "旧", "label": "旧项", "type": "singleSelect",
+      "options": "甲", "optionGroups": [1, {"name": 2, "options": ["乙", 3]}], "order": "9", "required": "yes",
+      "visibilityCondition": {"enabled": true, "mode": "byTag", "tags": "龙"}})"));
+  const auto saved = call("moduleSchema.save", {{"worldId", "w_mixed"}, {"moduleId", "m_fields"}, {"draft", draft}});
+  ASSERT_EQ(saved.status, 200) << saved.body.dump().substr(0, 400);
+  const Json module = Json::parse(storedText("modules", "m_fields"));
+  const Json* old = nullptr;
+  for (const auto& f : module["fields"]) {
+    if (f.value("id", "") == "f_old") old = &f;
+  }
+  ASSERT_NE(old, nullptr);
+  struct Case {
+    std::string pointer;
+    Json want;
+  };
+  const std::vector<Case> cases = {
+      {"/options", nullptr},
+      {"/optionGroups", Json::parse(R"([{"name": "未命名分组", "options": ["乙"]}])")},
+      {"/required", false},
+      {"/visibilityCondition", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    EXPECT_EQ(nlohmann::json::parse(old->value(Json::json_pointer(c.pointer), Json()).dump()),
+              nlohmann::json::parse(c.want.dump()))
+        << old->dump();
+  }
+  EXPECT_TRUE(old->at("order").is_number());
+}
+
 TEST_F(OddRecords, TheRecordsStayAsStored) {
   const std::vector<std::pair<const char*, std::string>> records = {
       {"worlds", "w_bare"}, {"worlds", "w_odd"}, {"worlds", "w_mixed"}, {"modules", "m_odd"}, {"modules", "m_fields"},

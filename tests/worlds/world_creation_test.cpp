@@ -225,6 +225,13 @@ TEST(WorldInputReading, WrongTypesAreRefused) {
       {"tag not a string", {{"name", "甲"}, {"tags", {"a", 1}}}, false},
       {"unknown source", {{"name", "甲"}, {"sourceType", "import"}}, false},
       {"not an object", Json::array(), false},
+      {"a name of a label's length, blanks around it not counted", {{"name", "  " + std::string(200, 'n') + "  "}}, true},
+      {"a name past a label", {{"name", std::string(201, 'n')}}, false},
+      {"a genre past a label", {{"name", "甲"}, {"genre", std::string(201, 'g')}}, false},
+      {"a tag past a label", {{"name", "甲"}, {"tags", {"a", std::string(201, 't')}}}, false},
+      {"a description at its bound", {{"name", "甲"}, {"description", std::string(4000, 'd')}}, true},
+      {"a description past its bound", {{"name", "甲"}, {"description", std::string(4001, 'd')}}, false},
+      {"more tags than the bound", {{"name", "甲"}, {"tags", std::vector<std::string>(201, "t")}}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
