@@ -198,7 +198,7 @@ std::optional<Json> TreeNodeRepository::getById(const std::string& id) {
 
 namespace {
 
-// A folder title as stored: trimmed, never empty, a label's length at most.
+// A folder title as stored: trimmed, and no longer than a label (INVALID_ARGUMENT past it).
 std::string folderTitle(const std::string& title) {
   std::string trimmed = text::jsTrim(title);
   requireTextWithin(trimmed, kMaxLabelLength, "A folder title");
