@@ -220,6 +220,8 @@ TEST_F(EntryEditorSave, AnotherWorldsModuleEntryOrTargetIsRefusedAndNothingIsWri
        "ENTRY_NOT_FOUND"},
       {"creation reusing another world's entry id",
        {worldId, theirs, true, {{"moduleId", moduleOf.at("人物")}}, Json::array(), ""}, "ENTRY_NOT_FOUND"},
+      {"creation reusing an id of this world's entry in another module",
+       {worldId, mine, true, {{"moduleId", moduleOf.at("地点")}}, Json::array(), ""}, "ENTRY_SAVE_FAILED"},
       {"update of a missing entry", {worldId, "entry_gone", false, {{"title", "x"}}, Json::array(), ""},
        "ENTRY_NOT_FOUND"},
       {"a relation to another world's entry",
