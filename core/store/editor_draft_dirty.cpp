@@ -71,6 +71,17 @@ bool hasValue(const Json& v) {
   return true;
 }
 
+// A save never stores an empty value, so a draft holding one (a box typed blank) equals the entry
+// without the key.
+Json storedFieldValues(const Json& values) {
+  if (!values.is_object()) return values;
+  Json out = Json::object();
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (hasValue(it.value())) out[it.key()] = it.value();
+  }
+  return out;
+}
+
 bool nonEmptyArray(const Json& record, const char* key) {
   const auto it = record.find(key);
   return it != record.end() && it->is_array() && !it->empty();
@@ -92,7 +103,7 @@ Json canonicalEntryForm(const Json& entry) {
               {"summary", valueOr(entry, "summary", "")},
               {"notes", valueOr(entry, "notes", "")},
               {"tags", sortedArray(valueOr(entry, "tags", Json::array()))},
-              {"fieldValues", sortedKeys(valueOr(entry, "fieldValues", Json::object()))},
+              {"fieldValues", sortedKeys(storedFieldValues(valueOr(entry, "fieldValues", Json::object())))},
               {"timelineImportance", importance},
               {"timelineHighlighted", valueOr(entry, "timelineHighlighted", false)},
               {"rolePosition", valueOr(entry, "rolePosition", derivedRolePosition(importance))},

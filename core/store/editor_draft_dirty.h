@@ -13,8 +13,8 @@ namespace lk::store {
 // "secondary".
 std::string derivedRolePosition(const Json& timelineImportance);
 
-// worldId, moduleId, title, summary, notes ("" when missing), tags sorted, fieldValues with its keys
-// sorted, timelineImportance ("none"), timelineHighlighted (false), rolePosition (derived),
+// worldId, moduleId, title, summary, notes ("" when missing), tags sorted, fieldValues without empty
+// values (null, blank text, empty list or map: a save never stores them) and with its keys sorted, timelineImportance ("none"), timelineHighlighted (false), rolePosition (derived),
 // roleHighlighted (false), eraIds sorted. Texts are kept untrimmed.
 Json canonicalEntryForm(const Json& entry);
 
