@@ -104,11 +104,12 @@ Json addEntryTag(const Json& tags, const std::string& typed) {
   const std::string tag = text::jsTrim(typed);
   if (tag.empty()) return out;
   requireTextWithin(tag, kMaxLabelLength, "A tag");
+  // Checked before the scan, so an oversized list is refused without lower-casing all of it.
+  requireCountWithin(out.size() + 1, kMaxFieldTags, "A tag list");
   const std::string key = text::toLower(tag);
   for (const auto& t : out) {
     if (t.is_string() && text::toLower(t.get_ref<const std::string&>()) == key) return out;
   }
-  requireCountWithin(out.size() + 1, kMaxFieldTags, "A tag list");
   out.push_back(tag);
   return out;
 }

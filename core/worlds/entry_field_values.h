@@ -30,7 +30,8 @@ Json withFieldValue(const Json& fieldValues, const std::string& fieldKey, const 
 Json normaliseTagList(const Json& value);
 
 // The entry's tags after the user typed `text`: unchanged when the trimmed text is empty or equals a
-// present tag ignoring letter case, else with the trimmed text appended.
+// present tag ignoring letter case, else with the trimmed text appended. Throws INVALID_ARGUMENT for a
+// tag longer than a label or a list that would pass kMaxFieldTags.
 Json addEntryTag(const Json& tags, const std::string& text);
 
 // The entry ids a reference value names. A list: each element read as a single value, empty results

@@ -77,6 +77,10 @@ TEST(EntryFieldValues, AddingATagIgnoresBlanksAndCaseDuplicates) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(worlds::addEntryTag(c.tags, c.typed), c.want);
   }
+  Json full = Json::array();
+  for (std::size_t i = 0; i < worlds::kMaxFieldTags; ++i) full.push_back("t" + std::to_string(i));
+  EXPECT_THROW(worlds::addEntryTag(full, "new"), CoreError);
+  EXPECT_THROW(worlds::addEntryTag(Json::array(), std::string(201, 'x')), CoreError);
 }
 
 TEST(EntryFieldValues, ReferenceValuesReadInEveryAcceptedShape) {
