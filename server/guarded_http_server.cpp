@@ -30,7 +30,10 @@ void lingeringClose(socket_t sock) {
 
 }  // namespace
 
-void GuardedHttpServer::closeAfterResponse() { closeRequested = true; }
+void GuardedHttpServer::closeAfterResponse(httplib::Response& res) {
+  closeRequested = true;
+  res.set_header("Connection", "close");
+}
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
   ConnectionStream stream(sock, limits_);

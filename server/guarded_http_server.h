@@ -13,8 +13,9 @@ class GuardedHttpServer final : public httplib::Server {
   explicit GuardedHttpServer(ConnectionLimits limits) : limits_(limits) {}
 
   // Called by a handler that refused a body it did not read: the connection ends after the answer
-  // instead of reading the rest of that body as the next request.
-  static void closeAfterResponse();
+  // instead of reading the rest of that body as the next request. The answer says so, so that a
+  // client does not send its next request down a connection that is closing.
+  static void closeAfterResponse(httplib::Response& res);
 
  private:
   bool process_and_close_socket(socket_t sock) override;

@@ -91,7 +91,7 @@ bool readBoundedBody(const httplib::ContentReader& readContent, httplib::Respons
   });
   if (complete) return true;
   // The rest of the body is never read, so it must not be taken for the next request.
-  GuardedHttpServer::closeAfterResponse();
+  GuardedHttpServer::closeAfterResponse(res);
   if (tooLarge) {
     sendError(res, "PAYLOAD_TOO_LARGE", "The request body exceeds " + std::to_string(limit) + " bytes.");
   } else {
@@ -162,7 +162,7 @@ void HttpServer::installRoutes() {
     if (auto refusal = guard_->check(factsOf(req))) {
       log::warn("HttpServer", "refused " + req.method + " " + text::clipForEcho(req.path, 200) + ": " + refusal->message);
       // Refused before its body was read: that body must not be taken for the next request.
-      GuardedHttpServer::closeAfterResponse();
+      GuardedHttpServer::closeAfterResponse(res);
       sendError(res, refusal->code, refusal->message);
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -267,7 +267,7 @@ void HttpServer::installRoutes() {
   http_->Get(R"(/.*)", serveStatic);
   // The body of a POST nobody serves is never read.
   http_->Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader&) {
-    GuardedHttpServer::closeAfterResponse();
+    GuardedHttpServer::closeAfterResponse(res);
     sendError(res, codes::notFound, "No such endpoint: " + text::clipForEcho(req.path, 200));
   });
 }
