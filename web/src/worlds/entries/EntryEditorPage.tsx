@@ -135,7 +135,14 @@ export function EntryEditorPage() {
       </section>
       <section id="entry-custom-fields" className="lk-editor-section">
         <h2>设定卡片</h2>
-        <EntryFieldCards store={store} draft={draft} view={state.view} revision={state.revision} />
+        <EntryFieldCards
+          store={store}
+          draft={draft}
+          view={state.view}
+          revision={state.revision}
+          calendar={state.calendar}
+          dateErrors={state.dateErrors}
+        />
       </section>
       <section id="entry-relations" className="lk-editor-section">
         <h2>关系</h2>

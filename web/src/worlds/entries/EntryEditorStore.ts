@@ -2,7 +2,8 @@
 // from the core's bundle, and the core's view of the draft (visible fields, groups, dirty). Texts are
 // applied here at once; field values and tags go through the core's rules one at a time; every change
 // queues the draft autosave, and save and delete go through the draft controller.
-import { editorDraftRules, entryEditor, entryRules, ids, RpcError } from '../../api';
+import { calendarEngine, editorDraftRules, entryEditor, entryRules, ids, RpcError } from '../../api';
+import type { CalendarRegimeRules, DateParts, WorldDateValue } from '../../time/types';
 import type { EditorDraft, Entry, FieldDefinition, Module, Relation } from '../../store/records';
 import {
   buildEntryDraftId,
@@ -45,6 +46,14 @@ export interface EntryEditorView {
   dirty: boolean;
 }
 
+/** The calendar date fields are entered in: the world's default system and its current regime. */
+export interface EditorCalendar {
+  systemId: string;
+  regime: CalendarRegimeRules;
+  /** The parts a date field without a value shows: the regime's first day. */
+  firstDay: DateParts | null;
+}
+
 export interface EntryEditorState {
   worldId: string;
   entryId: string;
@@ -63,6 +72,9 @@ export interface EntryEditorState {
   viewPending: boolean;
   /** Bumped when the draft is replaced as a whole (load, restore, save): inputs start again from it. */
   revision: number;
+  calendar?: EditorCalendar;
+  /** Why the last date typed into a field was not taken, by field key; never stored. */
+  dateErrors: Record<string, string>;
   busy: boolean;
   error?: { code: string; message: string };
 }
@@ -95,10 +107,24 @@ function draftOf(worldId: string, moduleId: string, entry: Entry | null, rolePos
   };
 }
 
+/** The bundle's calendar with the first day of its regime; none when the world has no usable regime. */
+async function calendarOf(calendar: { system: { id?: string }; regime: Record<string, unknown> } | undefined): Promise<EditorCalendar | undefined> {
+  const regime = calendar?.regime as CalendarRegimeRules | undefined;
+  const systemId = calendar?.system?.id;
+  if (!regime || !systemId || !Array.isArray(regime.months) || regime.months.length === 0) return undefined;
+  try {
+    const firstDay = await calendarEngine.fromAbsoluteDay({ regimes: [regime], absoluteDay: regime.effectiveFromDay });
+    return { systemId, regime, firstDay };
+  } catch (error) {
+    console.warn('[EntryEditorStore] calendar failed:', error);
+    return undefined;
+  }
+}
+
 export class EntryEditorStore {
   private state: EntryEditorState = {
     worldId: '', entryId: '', loading: false, stored: null, module: null, storedOutgoing: [], relationDrafts: [],
-    viewPending: false, revision: 0, busy: false,
+    viewPending: false, revision: 0, dateErrors: {}, busy: false,
   };
   private readonly listeners = new Set<() => void>();
   private generation = 0;
@@ -160,6 +186,7 @@ export class EntryEditorStore {
         : {
             worldId, entryId, loading: true, stored: null, module: null, storedOutgoing: [], draft: undefined,
             relationDrafts: [], view: undefined, viewPending: false, revision: this.state.revision + 1, busy: false,
+            calendar: undefined, dateErrors: {},
           },
     );
     try {
@@ -167,6 +194,7 @@ export class EntryEditorStore {
       const module = bundle.module;
       if (!module) throw new RpcError(creating ? 'ENTRY_EDITOR_INIT_FAILED' : 'ENTRY_NOT_FOUND', 'module missing', 404);
       const role = bundle.entry ? String(await entryRules.rolePosition({ entry: bundle.entry })) : 'secondary';
+      const calendar = await calendarOf(bundle.calendar);
       const newEntryId = creating ? (this.state.newEntryId ?? (await ids.createId({ prefix: 'entry' }))) : undefined;
       if (generation !== this.generation) return false;
       this.drafts.begin(bundle.draftId, bundle.entry?.updatedAt);
@@ -175,7 +203,7 @@ export class EntryEditorStore {
         ...this.state, loading: false, stored: bundle.entry, module, storedOutgoing: bundle.outgoing,
         draft: draftOf(worldId, module.id, bundle.entry, role),
         relationDrafts: structuredClone(bundle.outgoing) as unknown as Record<string, unknown>[],
-        newEntryId, revision: this.state.revision + 1,
+        newEntryId, revision: this.state.revision + 1, calendar, dateErrors: {},
       });
     } catch (error) {
       if (generation !== this.generation) return false;
@@ -211,6 +239,39 @@ export class EntryEditorStore {
       const tags = await entryRules.addTag({ tags: draft.tags, text: typed });
       return (d) => ({ ...d, tags });
     });
+  }
+
+  /** Sets one part of a world date field through the calendar; an impossible date is explained, not stored. */
+  setWorldDatePart(field: FieldDefinition, part: 'year' | 'month' | 'day', input: number | null): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const calendar = this.state.calendar;
+      if (!calendar) return (d) => d;
+      const current = (draft.fieldValues[field.key] as WorldDateValue | undefined) ?? null;
+      const answer = await entryRules.applyWorldDatePart({
+        regime: calendar.regime, calendarSystemId: calendar.systemId, current, part, input: input ?? '',
+      });
+      this.set({ ...this.state, dateErrors: { ...this.state.dateErrors, [field.key]: answer.error } });
+      if (answer.error) return (d) => d;
+      return this.fieldValuesAfter(draft, field, answer.value);
+    });
+  }
+
+  /** Sets the precision or confidence of a world date field that has a value. */
+  setWorldDateMeta(field: FieldDefinition, meta: 'precision' | 'confidence', choice: string): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const current = (draft.fieldValues[field.key] as WorldDateValue | undefined) ?? null;
+      if (!current) return (d) => d;
+      const value =
+        meta === 'precision'
+          ? await entryRules.setDatePrecision({ value: current, precision: choice as never })
+          : await entryRules.setDateConfidence({ value: current, confidence: choice as never });
+      return this.fieldValuesAfter(draft, field, value);
+    });
+  }
+
+  private async fieldValuesAfter(draft: EntryDraft, field: FieldDefinition, value: unknown): Promise<Patch> {
+    const fieldValues = await entryRules.patchFieldValue({ fieldValues: draft.fieldValues, fieldKey: field.key, field, value });
+    return (d) => ({ ...d, fieldValues });
   }
 
   removeTag(tag: string): void {

@@ -3,7 +3,7 @@
 import { Button } from 'antd';
 import { useState } from 'react';
 import { labelOf, typeOptions, useCatalogue } from '../modules/catalogue';
-import type { EntryDraft, EntryEditorStore, EntryEditorView } from './EntryEditorStore';
+import type { EditorCalendar, EntryDraft, EntryEditorStore, EntryEditorView } from './EntryEditorStore';
 import { EntryFieldInput } from './EntryFieldInput';
 
 interface Props {
@@ -12,9 +12,11 @@ interface Props {
   view: EntryEditorView | undefined;
   /** Inputs start again from the draft when it is replaced as a whole. */
   revision: number;
+  calendar: EditorCalendar | undefined;
+  dateErrors: Record<string, string>;
 }
 
-export function EntryFieldCards({ store, draft, view, revision }: Props) {
+export function EntryFieldCards({ store, draft, view, revision, calendar, dateErrors }: Props) {
   const catalogue = useCatalogue();
   // Groups the user opened or closed, against their starting state (advanced groups start closed).
   const [toggled, setToggled] = useState<ReadonlySet<string>>(new Set());
@@ -54,7 +56,13 @@ export function EntryFieldCards({ store, draft, view, revision }: Props) {
                   </div>
                   {field.helpText && <p className="lk-muted">{field.helpText}</p>}
                   {view.tips[field.key] && <p className="lk-condition-tip">{view.tips[field.key]}</p>}
-                  <EntryFieldInput store={store} field={field} value={draft.fieldValues[field.key]} />
+                  <EntryFieldInput
+                    store={store}
+                    field={field}
+                    value={draft.fieldValues[field.key]}
+                    calendar={calendar}
+                    dateError={dateErrors[field.key]}
+                  />
                 </div>
               ))}
           </div>

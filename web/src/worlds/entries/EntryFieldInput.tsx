@@ -3,13 +3,19 @@
 import { Button, Input, Tag } from 'antd';
 import { useState } from 'react';
 import type { FieldDefinition } from '../../store/records';
-import type { EntryEditorStore } from './EntryEditorStore';
+import type { EditorCalendar, EntryEditorStore } from './EntryEditorStore';
 import { TagInput } from './TagInput';
+import { WorldDateInput } from './WorldDateInput';
 
 interface Props {
   store: EntryEditorStore;
   field: FieldDefinition;
   value: unknown;
+}
+
+interface DateContext {
+  calendar: EditorCalendar | undefined;
+  dateError: string | undefined;
 }
 
 const stringList = (v: unknown): string[] => (Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string') : []);
@@ -118,10 +124,12 @@ function TagsValue({ store, field, value }: Props) {
 }
 
 /** Types whose editors are not on this page yet: their stored values are kept as they are. */
-const KEPT_AS_STORED = new Set(['worldDate', 'worldDateRange', 'entryRef']);
+const KEPT_AS_STORED = new Set(['worldDateRange', 'entryRef']);
 
-export function EntryFieldInput(props: Props) {
+export function EntryFieldInput({ calendar, dateError, ...props }: Props & DateContext) {
   switch (props.field.type) {
+    case 'worldDate':
+      return <WorldDateInput {...props} calendar={calendar} error={dateError} />;
     case 'textarea':
       return <TextValue {...props} multiline />;
     case 'singleSelect':
