@@ -48,6 +48,7 @@ describe('entry editor', () => {
             visibilityCondition: { enabled: true, mode: 'byFieldValue', sourceFieldKey: 'rank', values: ['旗舰'] },
           }),
           field('aliases', '别名', 'tags', 3),
+          field('launched', '下水日期', 'worldDate', 4),
         ],
         createdAt: STAMP, updatedAt: STAMP,
       },
@@ -97,6 +98,13 @@ describe('entry editor', () => {
       await expect.poll(() => aliases.getByLabel('别名').inputValue()).toBe('');
     }
     await expect.poll(() => aliases.locator('.ant-tag').allTextContents()).toEqual(['海鸥', '灰翼']);
+    // A world date: the year goes through the calendar; a day past the month's end is explained and not taken.
+    const launched = page.locator('[data-field-key="launched"]');
+    await launched.getByLabel('下水日期：年份').fill('1203');
+    await launched.getByText(/^当前显示：.*1203/).waitFor();
+    await launched.getByLabel('下水日期：日期').fill('99');
+    await launched.locator('.lk-date-error').waitFor();
+    expect(await launched.locator('.lk-date-error').textContent()).toMatch(/不能填写这个日期|超过了当前月份的天数/);
     await page.getByLabel('备注', { exact: true }).fill('船底有旧伤');
     await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
     await saveButton(page).click();
@@ -105,6 +113,10 @@ describe('entry editor', () => {
     await expect.poll(() => new URL(page.url()).pathname).toMatch(new RegExp(`^/world/${worldId}/entries/entry_[0-9a-f-]{36}$`));
     const entryId = new URL(page.url()).pathname.split('/')[4];
     const stored = await rpc<Entry>('entryRepository.getById', { id: entryId });
+    expect(stored.fieldValues.launched).toMatchObject({
+      type: 'world_date', year: 1203, day: 1, precision: 'exact_day', confidence: 'confirmed',
+    });
+    delete stored.fieldValues.launched;
     expect(stored).toMatchObject({
       title: '潮汐号', summary: '往返群岛的快船', notes: '船底有旧伤', tags: ['Hero'],
       fieldValues: { home_port: '  风暴港 ', rank: '旗舰', crest: '银锚', aliases: ['海鸥', '灰翼'] },
@@ -120,6 +132,7 @@ describe('entry editor', () => {
     expect(await page.locator('[data-field-key="rank"]').getByRole('button', { name: '旗舰' }).getAttribute('aria-pressed')).toBe('true');
     expect(await crest.getByLabel('旗纹').inputValue()).toBe('银锚');
     expect(await aliases.locator('.ant-tag').allTextContents()).toEqual(['海鸥', '灰翼']);
+    expect(await launched.getByLabel('下水日期：年份').inputValue()).toBe('1203');
     expect(await basicTags.allTextContents()).toEqual(['Hero']);
     expect(await page.getByLabel('备注', { exact: true }).inputValue()).toBe('船底有旧伤');
     expect(await saveButton(page).isDisabled()).toBe(true);
@@ -130,7 +143,7 @@ describe('entry editor', () => {
     await saveButton(page).click();
     await page.getByText('条目已保存。').waitFor();
     const cleared = await rpc<Entry>('entryRepository.getById', { id: entryId });
-    expect(Object.keys(cleared.fieldValues)).toEqual(['rank', 'crest', 'aliases']);
+    expect(Object.keys(cleared.fieldValues).sort()).toEqual(['aliases', 'crest', 'launched', 'rank']);
 
     await bar.getByRole('button', { name: '更多' }).click();
     await page.getByRole('menuitem', { name: '删除设定' }).click();

@@ -110,8 +110,9 @@ function draftOf(worldId: string, moduleId: string, entry: Entry | null, rolePos
 /** The bundle's calendar with the first day of its regime; none when the world has no usable regime. */
 async function calendarOf(calendar: { system: { id?: string }; regime: Record<string, unknown> } | undefined): Promise<EditorCalendar | undefined> {
   const regime = calendar?.regime as CalendarRegimeRules | undefined;
-  const systemId = calendar?.system?.id;
-  if (!regime || !systemId || !Array.isArray(regime.months) || regime.months.length === 0) return undefined;
+  // A world without a stored calendar gets the engine's default one, which has no id until it is stored.
+  const systemId = calendar?.system?.id ?? '';
+  if (!regime || !Array.isArray(regime.months) || regime.months.length === 0) return undefined;
   try {
     const firstDay = await calendarEngine.fromAbsoluteDay({ regimes: [regime], absoluteDay: regime.effectiveFromDay });
     return { systemId, regime, firstDay };
