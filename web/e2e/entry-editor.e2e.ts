@@ -159,6 +159,32 @@ describe('entry editor', () => {
     await page.close();
   });
 
+  it('restores the unsaved draft of a new entry after a reload and saves it once', async () => {
+    const page = await context.newPage();
+    const address = `${program.origin}/world/${worldId}/entries/new?moduleId=${moduleId}`;
+    await page.goto(address);
+    const title = page.getByPlaceholder('例如：风暴港、林夕、潮汐议会');
+    await title.fill('晨星号');
+    await page.locator('[data-field-key="home_port"]').getByLabel('母港').fill('北湾');
+    await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
+    await page.reload();
+    await page.getByText('已恢复草稿').waitFor();
+    expect(await title.inputValue()).toBe('晨星号');
+    expect(await page.locator('[data-field-key="home_port"]').getByLabel('母港').inputValue()).toBe('北湾');
+    await expect.poll(() => saveButton(page).isEnabled()).toBe(true);
+    await page.getByRole('button', { name: '保存并返回' }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe(`/world/${worldId}/entries`);
+    const all = await rpc<Entry[]>('entryRepository.listByWorld', { worldId });
+    expect(all.filter((e) => e.title === '晨星号').map((e) => e.fieldValues)).toEqual([{ home_port: '北湾' }]);
+
+    // What was saved is not offered again as the next new entry's draft.
+    await page.goto(address);
+    await page.getByText('已保存', { exact: true }).waitFor();
+    expect(await title.inputValue()).toBe('');
+    expect(await page.getByText('已恢复草稿').count()).toBe(0);
+    await page.close();
+  });
+
   it('says what it cannot edit', async () => {
     const cases = [
       { name: 'new without a module', path: () => `/world/${worldId}/entries/new` },
