@@ -98,6 +98,12 @@ describe('entry editor', () => {
       await expect.poll(() => aliases.getByLabel('别名').inputValue()).toBe('');
     }
     await expect.poll(() => aliases.locator('.ant-tag').allTextContents()).toEqual(['海鸥', '灰翼']);
+    // Not a character module: the timeline importance and its highlight.
+    await page.locator('#entry-basic').getByText('一级事件', { exact: true }).click();
+    await page.locator('#entry-basic').getByText('世界级大事 / 主线关键节点').waitFor();
+    await page.locator('#entry-basic').getByRole('switch').click();
+    expect(await page.locator('#entry-basic').getByText('人物定位').count()).toBe(0);
+
     // A world date: the year goes through the calendar; a day past the month's end is explained and not taken.
     const launched = page.locator('[data-field-key="launched"]');
     await launched.getByLabel('下水日期：年份').fill('1203');
@@ -119,6 +125,7 @@ describe('entry editor', () => {
     delete stored.fieldValues.launched;
     expect(stored).toMatchObject({
       title: '潮汐号', summary: '往返群岛的快船', notes: '船底有旧伤', tags: ['Hero'],
+      timelineImportance: 'primary', timelineHighlighted: true,
       fieldValues: { home_port: '  风暴港 ', rank: '旗舰', crest: '银锚', aliases: ['海鸥', '灰翼'] },
     });
     const all = await rpc<Entry[]>('entryRepository.listByWorld', { worldId });
@@ -135,6 +142,8 @@ describe('entry editor', () => {
     expect(await launched.getByLabel('下水日期：年份').inputValue()).toBe('1203');
     expect(await basicTags.allTextContents()).toEqual(['Hero']);
     expect(await page.getByLabel('备注', { exact: true }).inputValue()).toBe('船底有旧伤');
+    expect(await page.locator('#entry-basic').getByRole('radio', { name: '一级事件' }).isChecked()).toBe(true);
+    expect(await page.locator('#entry-basic').getByRole('switch').getAttribute('aria-checked')).toBe('true');
     expect(await saveButton(page).isDisabled()).toBe(true);
 
     // Clearing a text field to spaces removes its key when saved.

@@ -12,13 +12,22 @@ interface Props {
   onSaveAndBack: () => void;
   onBackToList: () => void;
   onDelete: () => void;
+  onWriting: () => void;
+  /** Shown only while the world's ecology feature is on. */
+  onEcology?: () => void;
 }
 
 export function EntryActionBar(p: Props) {
   const menu = {
-    items: [{ key: 'delete', label: '删除设定', danger: true, disabled: p.isNew || p.busy }],
+    items: [
+      { key: 'writing', label: '带入写作辅助', disabled: p.isNew },
+      ...(p.onEcology ? [{ key: 'ecology', label: '放入生态沙盒', disabled: p.isNew }] : []),
+      { key: 'delete', label: '删除设定', danger: true, disabled: p.isNew || p.busy },
+    ],
     onClick: ({ key }: { key: string }) => {
-      if (key === 'delete') p.onDelete();
+      if (key === 'writing') p.onWriting();
+      else if (key === 'ecology') p.onEcology?.();
+      else if (key === 'delete') p.onDelete();
     },
   };
   return (

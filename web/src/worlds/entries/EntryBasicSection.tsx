@@ -1,14 +1,16 @@
-// The entry's title, summary and tags: texts go straight into the draft, tags through the core's rule.
+// The entry's title, summary, tags and role or timeline settings: texts go straight into the draft, tags through the core's rule.
 import { Input } from 'antd';
 import type { EntryDraft, EntryEditorStore } from './EntryEditorStore';
+import { EntryRoleSettings } from './EntryRoleSettings';
 import { TagInput } from './TagInput';
 
 interface Props {
   store: EntryEditorStore;
   draft: EntryDraft;
+  characterModule: boolean;
 }
 
-export function EntryBasicSection({ store, draft }: Props) {
+export function EntryBasicSection({ store, draft, characterModule }: Props) {
   return (
     <div className="lk-entry-basic">
       <label className="lk-entry-label">
@@ -37,6 +39,7 @@ export function EntryBasicSection({ store, draft }: Props) {
           onRemove={(tag) => store.removeTag(tag)}
         />
       </div>
+      <EntryRoleSettings store={store} draft={draft} characterModule={characterModule} />
     </div>
   );
 }

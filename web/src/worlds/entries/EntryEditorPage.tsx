@@ -11,7 +11,7 @@ import { EntryBasicSection } from './EntryBasicSection';
 import { EntryEditorStore, NEW_ENTRY_ID } from './EntryEditorStore';
 import { entryErrorText } from './entryErrors';
 import { EntryFieldCards } from './EntryFieldCards';
-import { entryEditorRoute, entryListRoute } from './routes';
+import { ecologyRoute, entryEditorRoute, entryListRoute, writingRoute } from './routes';
 import './entries.css';
 
 /** How long the notice after a deletion offers to undo it, in seconds. */
@@ -124,6 +124,8 @@ export function EntryEditorPage() {
         onSaveAndBack={() => void save(true)}
         onBackToList={backToList}
         onDelete={() => void remove()}
+        onWriting={() => state.stored && navigate(writingRoute(worldId, state.stored.id))}
+        onEcology={state.features.ecology ? () => state.stored && navigate(ecologyRoute(worldId, state.stored.id)) : undefined}
       />
       {error && (
         <Alert type="error" showIcon closable title={entryErrorText(error.code)} onClose={() => store.clearError()} />
@@ -131,7 +133,7 @@ export function EntryEditorPage() {
       <section id="entry-basic" className="lk-editor-section">
         <h2>基础信息</h2>
         <p className="lk-muted">{`所属分类：${state.module?.name?.trim() || '未命名分类'}`}</p>
-        <EntryBasicSection store={store} draft={draft} />
+        <EntryBasicSection store={store} draft={draft} characterModule={state.characterModule} />
       </section>
       <section id="entry-custom-fields" className="lk-editor-section">
         <h2>设定卡片</h2>

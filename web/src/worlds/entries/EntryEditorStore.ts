@@ -62,6 +62,10 @@ export interface EntryEditorState {
   loadError?: string;
   stored: Entry | null;
   module: Module | null;
+  /** The world's switched-on features, for the actions that depend on them. */
+  features: Record<string, boolean>;
+  /** Whether the module holds characters: they get a role position instead of a timeline importance. */
+  characterModule: boolean;
   storedOutgoing: Relation[];
   draft?: EntryDraft;
   relationDrafts: Record<string, unknown>[];
@@ -124,7 +128,8 @@ async function calendarOf(calendar: { system: { id?: string }; regime: Record<st
 
 export class EntryEditorStore {
   private state: EntryEditorState = {
-    worldId: '', entryId: '', loading: false, stored: null, module: null, storedOutgoing: [], relationDrafts: [],
+    worldId: '', entryId: '', loading: false, stored: null, module: null, features: {}, characterModule: false,
+    storedOutgoing: [], relationDrafts: [],
     viewPending: false, revision: 0, dateErrors: {}, busy: false,
   };
   private readonly listeners = new Set<() => void>();
@@ -185,7 +190,8 @@ export class EntryEditorStore {
       same
         ? { ...this.state, loading: true, busy: false, loadError: undefined }
         : {
-            worldId, entryId, loading: true, stored: null, module: null, storedOutgoing: [], draft: undefined,
+            worldId, entryId, loading: true, stored: null, module: null, features: {}, characterModule: false,
+            storedOutgoing: [], draft: undefined,
             relationDrafts: [], view: undefined, viewPending: false, revision: this.state.revision + 1, busy: false,
             calendar: undefined, dateErrors: {},
           },
@@ -195,13 +201,17 @@ export class EntryEditorStore {
       const module = bundle.module;
       if (!module) throw new RpcError(creating ? 'ENTRY_EDITOR_INIT_FAILED' : 'ENTRY_NOT_FOUND', 'module missing', 404);
       const role = bundle.entry ? String(await entryRules.rolePosition({ entry: bundle.entry })) : 'secondary';
-      const calendar = await calendarOf(bundle.calendar);
+      const [calendar, characterModule] = await Promise.all([
+        calendarOf(bundle.calendar),
+        entryRules.isCharacterModule({ module }),
+      ]);
       const newEntryId = creating ? (this.state.newEntryId ?? (await ids.createId({ prefix: 'entry' }))) : undefined;
       if (generation !== this.generation) return false;
       this.drafts.begin(bundle.draftId, bundle.entry?.updatedAt);
       ++this.draftRevision;
       this.set({
-        ...this.state, loading: false, stored: bundle.entry, module, storedOutgoing: bundle.outgoing,
+        ...this.state, loading: false, stored: bundle.entry, module, storedOutgoing: bundle.outgoing, characterModule,
+        features: bundle.world?.featureSettings ?? {},
         draft: draftOf(worldId, module.id, bundle.entry, role),
         relationDrafts: structuredClone(bundle.outgoing) as unknown as Record<string, unknown>[],
         newEntryId, revision: this.state.revision + 1, calendar, dateErrors: {},
