@@ -12,11 +12,7 @@
 namespace lk::graph {
 namespace {
 
-std::string textOf(const Json& record, const char* key) {
-  if (!record.is_object()) return "";
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using text::textOf;
 
 std::string encodeUriComponent(const std::string& s) {
   static const char* hex = "0123456789ABCDEF";

@@ -12,11 +12,7 @@
 namespace lk::graph {
 namespace {
 
-std::string textOf(const Json& record, const char* key) {
-  if (!record.is_object()) return "";
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using text::textOf;
 
 bool containsAny(std::string_view haystack, std::initializer_list<const char*> words) {
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return haystack.find(w) != std::string_view::npos; });

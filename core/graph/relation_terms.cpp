@@ -10,11 +10,7 @@
 namespace lk::graph {
 namespace {
 
-std::string textOf(const Json& record, const char* key) {
-  if (!record.is_object()) return "";
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using text::textOf;
 
 std::string statusOf(const Json& relation) {
   const std::string s = textOf(relation, "termStatus");

@@ -107,6 +107,12 @@ std::string jsonStringify(const Json& value, int indent) {
   return out;
 }
 
+std::string textOf(const Json& record, const char* key) {
+  if (!record.is_object()) return {};
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::optional<Json> parseJson(std::string_view text) {
   if (!jsonDepthWithin(text)) return std::nullopt;
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -15,11 +15,7 @@
 namespace lk::worlds {
 namespace {
 
-std::string textOf(const Json& record, const char* key) {
-  if (!record.is_object()) return "";
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using text::textOf;
 
 // Fields by key, the first of a key winning, so that a long list costs one pass and not one per
 // condition.

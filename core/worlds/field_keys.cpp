@@ -25,12 +25,6 @@ std::size_t countOf(const Json& fields) { return fields.is_array() ? fields.size
 
 }  // namespace
 
-std::string textOf(const Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool isKeyLocked(const Json& storedModule, std::int64_t entryCount, const std::string& fieldId) {
   if (entryCount <= 0 || !storedModule.is_object()) return false;
   const auto fields = storedModule.find("fields");

@@ -33,7 +33,6 @@ std::string duplicateKeyMessage(std::string_view key, const Json& holder);
 // entries, whose values sit under that key.
 bool isKeyLocked(const Json& storedModule, std::int64_t entryCount, const std::string& fieldId);
 
-// A text member of a record, "" when absent or not a string.
-std::string textOf(const Json& record, const char* key);
+using text::textOf;
 
 }  // namespace lk::worlds

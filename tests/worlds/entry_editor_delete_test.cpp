@@ -7,6 +7,7 @@
 #include "core/store/tree_node_repository.h"
 #include "core/worlds/entry_editor_delete.h"
 #include "core/worlds/entry_editor_drafts.h"
+#include "support/error_code.h"
 #include "worlds/entry_editor_fixture.h"
 
 namespace lk::testing {
@@ -51,14 +52,6 @@ class EntryEditorDelete : public EntryEditorTest {
       n += hit ? 1 : 0;
     }
     return n;
-  }
-  std::string codeOf(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const CoreError& e) {
-      return e.code();
-    }
-    return "";
   }
 
   std::string target, friendId, bystander;

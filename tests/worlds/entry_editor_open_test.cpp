@@ -7,6 +7,7 @@
 #include "core/store/tree_node_repository.h"
 #include "core/worlds/entry_editor_drafts.h"
 #include "core/worlds/entry_editor_open.h"
+#include "support/error_code.h"
 #include "worlds/entry_editor_fixture.h"
 
 namespace lk::testing {
@@ -14,14 +15,6 @@ namespace {
 
 class EntryEditorOpen : public EntryEditorTest {
  protected:
-  std::string codeOf(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const CoreError& e) {
-      return e.code();
-    }
-    return "";
-  }
   void putDraft(const std::string& id, const std::string& moduleId, const std::string& stamp) {
     store::EditorDraftRepository(store).upsert(
         Json{{"id", id}, {"kind", "entryEditor"}, {"worldId", worldId}, {"targetId", "x"}, {"updatedAt", stamp},

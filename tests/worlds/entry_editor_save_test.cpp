@@ -6,6 +6,7 @@
 #include "core/store/editor_draft_repository.h"
 #include "core/worlds/entry_editor_drafts.h"
 #include "core/worlds/entry_editor_save.h"
+#include "support/error_code.h"
 #include "worlds/entry_editor_fixture.h"
 
 namespace lk::testing {
@@ -20,14 +21,6 @@ class EntryEditorSave : public EntryEditorTest {
   worlds::SavedEntry update(const std::string& id, Json draft, Json relations = Json::array(),
                             const std::string& draftId = "") {
     return worlds::saveEntry(store, {worldId, id, false, std::move(draft), std::move(relations), draftId});
-  }
-  std::string codeOf(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const CoreError& e) {
-      return e.code();
-    }
-    return "";
   }
   void putDraft(const std::string& id) {
     store::EditorDraftRepository(store).upsert(
