@@ -178,7 +178,7 @@ describe('module schema', () => {
   });
 
   it('deleting a module from its editor leaves no draft in either copy', async () => {
-    const page = await context.newPage();
+    const page = await (await signedInContext(browser, program)).newPage();
     page.on('dialog', (d) => void d.accept());
     const writes: string[] = [];
     page.on('request', (r) => {
@@ -193,7 +193,9 @@ describe('module schema', () => {
     const draftId = `module-schema-editor:${moduleId}`;
     const localCopy = () => page.evaluate((key) => localStorage.getItem(key), `lorekeep:editor-draft:${draftId}`);
 
-    // An unsaved change is autosaved to both copies.
+    // An unsaved change is autosaved to both copies. The editor opens the saved module afresh at its
+    // new address; a change typed before that has loaded would be replaced by the loaded copy.
+    await expect.poll(() => name.inputValue()).toBe('临时舱');
     await page.getByText('已保存', { exact: true }).waitFor();
     await name.fill('临时舱（未保存）');
     await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
