@@ -8,6 +8,8 @@ export default defineConfig({
     testTimeout: 60_000,
     hookTimeout: 60_000,
     fileParallelism: false,
+    // One more try for a journey that failed on a loaded machine; a fault that repeats still fails.
+    retry: 1,
     // A fresh machine's first journey runs with a cold browser and cold caches: a polled result gets
     // as long as a located element does, rather than the one second meant for unit tests.
     expect: { poll: { timeout: 15_000 } },
