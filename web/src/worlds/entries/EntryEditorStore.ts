@@ -2,6 +2,7 @@
 // from the core's bundle, and the core's view of the draft (visible fields, groups, dirty). Texts are
 // applied here at once; field values and tags go through the core's rules one at a time; every change
 // queues the draft autosave, and save and delete go through the draft controller.
+import { PageState } from '../../store/pageState';
 import { calendarEngine, editorDraftRules, entryEditor, entryRules, ids, RpcError } from '../../api';
 import type { CalendarRegimeRules, DateParts, WorldDateValue } from '../../time/types';
 import type { EditorDraft, Entry, FieldDefinition, Module, Relation } from '../../store/records';
@@ -126,13 +127,7 @@ async function calendarOf(calendar: { system: { id?: string }; regime: Record<st
   }
 }
 
-export class EntryEditorStore {
-  private state: EntryEditorState = {
-    worldId: '', entryId: '', loading: false, stored: null, module: null, features: {}, characterModule: false,
-    storedOutgoing: [], relationDrafts: [],
-    viewPending: false, revision: 0, dateErrors: {}, busy: false,
-  };
-  private readonly listeners = new Set<() => void>();
+export class EntryEditorStore extends PageState<EntryEditorState> {
   private generation = 0;
   private queue: Promise<unknown> = Promise.resolve();
   private viewTimer: ReturnType<typeof setTimeout> | undefined;
@@ -143,6 +138,11 @@ export class EntryEditorStore {
     repository: EditorDraftRepository = editorDraftRepository,
     private readonly viewDelayMs = VIEW_DELAY_MS,
   ) {
+    super({
+      worldId: '', entryId: '', loading: false, stored: null, module: null, features: {}, characterModule: false,
+      storedOutgoing: [], relationDrafts: [],
+      viewPending: false, revision: 0, dateErrors: {}, busy: false,
+    });
     this.drafts = new DraftController<EntryDraft>(
       {
         kind: 'entryEditor',
@@ -159,15 +159,6 @@ export class EntryEditorStore {
     );
     this.drafts.subscribe(() => this.set({ ...this.state }));
   }
-
-  getState = (): EntryEditorState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => {
-      this.listeners.delete(listener);
-    };
-  };
 
   isNew(): boolean {
     return this.state.stored === null;
@@ -417,10 +408,5 @@ export class EntryEditorStore {
     } catch (error) {
       console.warn('[EntryEditorStore] view failed:', error);
     }
-  }
-
-  private set(next: EntryEditorState): void {
-    this.state = next;
-    for (const listener of [...this.listeners]) listener();
   }
 }

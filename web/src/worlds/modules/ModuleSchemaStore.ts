@@ -2,6 +2,7 @@
 // module and its entry count; edits go to the core one at a time (asking the user when the core asks),
 // plain text and switch changes are applied here and the core's view follows them; every change
 // queues the draft autosave, and save and delete go through the draft controller.
+import { PageState } from '../../store/pageState';
 import { moduleSchema, RpcError } from '../../api';
 import type { EditorDraft, Module } from '../../store/records';
 import { languageService } from '../../shell/language/languageService';
@@ -94,11 +95,7 @@ function errorOf(error: unknown, fallback: string): { code: string; message: str
   return { code: fallback, message: String(error) };
 }
 
-export class ModuleSchemaStore {
-  private state: ModuleSchemaState = {
-    worldId: '', moduleId: '', loading: false, stored: null, viewPending: false, entryCount: 0, worldModules: [], busy: false,
-  };
-  private readonly listeners = new Set<() => void>();
+export class ModuleSchemaStore extends PageState<ModuleSchemaState> {
   private generation = 0;
   private queue: Promise<unknown> = Promise.resolve();
   /** Local changes made while an edit is with the core; they are laid over its answer. */
@@ -113,6 +110,9 @@ export class ModuleSchemaStore {
     private readonly confirm: (message: string) => boolean = (m) => DialogService.confirm(languageService.translate(m)),
     private readonly viewDelayMs = VIEW_DELAY_MS,
   ) {
+    super({
+      worldId: '', moduleId: '', loading: false, stored: null, viewPending: false, entryCount: 0, worldModules: [], busy: false,
+    });
     this.drafts = new DraftController<ModuleDraft>(
       {
         kind: 'moduleSchemaEditor',
@@ -130,15 +130,6 @@ export class ModuleSchemaStore {
     // The draft status is part of what the page shows: a new state object lets it re-render.
     this.drafts.subscribe(() => this.set({ ...this.state }));
   }
-
-  getState = (): ModuleSchemaState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => {
-      this.listeners.delete(listener);
-    };
-  };
 
   isNew(): boolean {
     return this.state.moduleId === NEW_MODULE_TARGET_ID;
@@ -322,10 +313,5 @@ export class ModuleSchemaStore {
     } catch (error) {
       console.warn('[ModuleSchemaStore] view failed:', error);
     }
-  }
-
-  private set(next: ModuleSchemaState): void {
-    this.state = next;
-    for (const listener of [...this.listeners]) listener();
   }
 }
