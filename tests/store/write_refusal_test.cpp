@@ -14,6 +14,7 @@
 #include "core/store/world_repository.h"
 #include "core/worlds/visit_history.h"
 #include "store/store_fixture.h"
+#include "support/error_code.h"
 
 namespace lk::testing {
 namespace {
@@ -151,12 +152,7 @@ TEST_F(WriteRefusalTest, EachRefusalCarriesItsCodeAndWritesNothing) {
   const std::string before = everything();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      c.op();
-      ADD_FAILURE() << "no error";
-    } catch (const CoreError& e) {
-      EXPECT_EQ(e.code(), c.want) << e.what();
-    }
+    EXPECT_EQ(codeOf(c.op), c.want);
     EXPECT_EQ(everything(), before);
   }
 }
