@@ -177,10 +177,7 @@ describe('module schema', () => {
     await page.close();
   });
 
-  // Passes alone and beside the entry journey, but in the whole run the editor of a module saved a
-  // moment earlier shows no draft status after a change; skipped until that is understood. The
-  // controller's unit tests cover the rule itself (no draft written back after a delete).
-  it.skip('deleting a module from its editor leaves no draft in either copy', async () => {
+  it('deleting a module from its editor leaves no draft in either copy', async () => {
     const page = await (await signedInContext(browser, program)).newPage();
     page.on('dialog', (d) => void d.accept());
     const writes: string[] = [];
@@ -197,9 +194,11 @@ describe('module schema', () => {
     const localCopy = () => page.evaluate((key) => localStorage.getItem(key), `lorekeep:editor-draft:${draftId}`);
 
     // An unsaved change is autosaved to both copies. The editor opens the saved module afresh at its
-    // new address; a change typed before that has loaded would be replaced by the loaded copy.
+    // new address, and a change typed before that has loaded would be replaced by the loaded copy. The
+    // status "已保存" already shows on the new-module form just after the save, so it cannot tell the
+    // two apart; the entry count is shown only for a stored module.
+    await page.getByText('已有 0 条设定使用这个分类').waitFor();
     await expect.poll(() => name.inputValue()).toBe('临时舱');
-    await page.getByText('已保存', { exact: true }).waitFor();
     await name.fill('临时舱（未保存）');
     await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
     await expect.poll(() => rpc('editorDraftRepository.getById', { id: draftId })).not.toBeNull();
