@@ -1,4 +1,5 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
+import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 
@@ -60,6 +61,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...extraPhraseRules(),
   ...modulePhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

@@ -1,8 +1,12 @@
-// The entry's title, summary, tags and role or timeline settings: texts go straight into the draft, tags through the core's rule.
+// The entry's title, summary, tags (with the core's suggestions), role or timeline settings and eras:
+// texts go straight into the draft, tags through the core's rule.
 import { Input } from 'antd';
+import { useSyncExternalStore } from 'react';
+import { EraChips } from './EraChips';
 import type { EntryDraft, EntryEditorStore } from './EntryEditorStore';
 import { EntryRoleSettings } from './EntryRoleSettings';
 import { TagInput } from './TagInput';
+import { TagSuggestions } from './TagSuggestions';
 
 interface Props {
   store: EntryEditorStore;
@@ -11,6 +15,7 @@ interface Props {
 }
 
 export function EntryBasicSection({ store, draft, characterModule }: Props) {
+  const { worldId, stored, eras } = useSyncExternalStore(store.subscribe, store.getState);
   return (
     <div className="lk-entry-basic">
       <label className="lk-entry-label">
@@ -38,8 +43,16 @@ export function EntryBasicSection({ store, draft, characterModule }: Props) {
           onAdd={(text) => void store.addTag(text)}
           onRemove={(tag) => store.removeTag(tag)}
         />
+        <TagSuggestions
+          worldId={worldId}
+          moduleId={draft.moduleId}
+          entryId={stored?.id ?? ''}
+          tags={draft.tags}
+          onAdd={(tag) => void store.addTag(tag)}
+        />
       </div>
       <EntryRoleSettings store={store} draft={draft} characterModule={characterModule} />
+      <EraChips eras={eras} chosen={draft.eraIds} onToggle={(id) => store.toggleEra(id)} />
     </div>
   );
 }

@@ -4,8 +4,8 @@
 // queues the draft autosave, and save and delete go through the draft controller.
 import { PageState } from '../../store/pageState';
 import { calendarEngine, editorDraftRules, entryEditor, entryRules, ids, RpcError } from '../../api';
-import type { CalendarRegimeRules, DateParts, WorldDateValue } from '../../time/types';
-import type { EditorDraft, Entry, FieldDefinition, Module, Relation } from '../../store/records';
+import type { CalendarRegimeRules, DateConfidence, DateParts, DatePrecision, WorldDateRangeValue, WorldDateValue } from '../../time/types';
+import type { EditorDraft, Entry, Era, FieldDefinition, Module, Relation } from '../../store/records';
 import {
   buildEntryDraftId,
   buildNewEntryDraftId,
@@ -78,6 +78,8 @@ export interface EntryEditorState {
   /** Bumped when the draft is replaced as a whole (load, restore, save): inputs start again from it. */
   revision: number;
   calendar?: EditorCalendar;
+  /** The world's eras, offered as chips. */
+  eras: Era[];
   /** Why the last date typed into a field was not taken, by field key; never stored. */
   dateErrors: Record<string, string>;
   busy: boolean;
@@ -93,6 +95,13 @@ function errorOf(error: unknown, fallback: string): { code: string; message: str
 
 const text = (v: unknown): string => (typeof v === 'string' ? v : '');
 const strings = (v: unknown): string[] => (Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string') : []);
+
+export type RangeSide = 'start' | 'end';
+
+const rangeIn = (draft: EntryDraft, field: FieldDefinition): WorldDateRangeValue | null => {
+  const v = draft.fieldValues[field.key] as { type?: unknown } | undefined;
+  return typeof v === 'object' && v !== null && v.type === 'world_date_range' ? (v as WorldDateRangeValue) : null;
+};
 
 /** The draft of a stored entry (role position as the core derives it) or of a new one. */
 function draftOf(worldId: string, moduleId: string, entry: Entry | null, rolePosition: string): EntryDraft {
@@ -141,7 +150,7 @@ export class EntryEditorStore extends PageState<EntryEditorState> {
     super({
       worldId: '', entryId: '', loading: false, stored: null, module: null, features: {}, characterModule: false,
       storedOutgoing: [], relationDrafts: [],
-      viewPending: false, revision: 0, dateErrors: {}, busy: false,
+      viewPending: false, revision: 0, eras: [], dateErrors: {}, busy: false,
     });
     this.drafts = new DraftController<EntryDraft>(
       {
@@ -184,7 +193,7 @@ export class EntryEditorStore extends PageState<EntryEditorState> {
             worldId, entryId, loading: true, stored: null, module: null, features: {}, characterModule: false,
             storedOutgoing: [], draft: undefined,
             relationDrafts: [], view: undefined, viewPending: false, revision: this.state.revision + 1, busy: false,
-            calendar: undefined, dateErrors: {},
+            calendar: undefined, eras: [], dateErrors: {},
           },
     );
     try {
@@ -205,7 +214,7 @@ export class EntryEditorStore extends PageState<EntryEditorState> {
         features: bundle.world?.featureSettings ?? {},
         draft: draftOf(worldId, module.id, bundle.entry, role),
         relationDrafts: structuredClone(bundle.outgoing) as unknown as Record<string, unknown>[],
-        newEntryId, revision: this.state.revision + 1, calendar, dateErrors: {},
+        newEntryId, revision: this.state.revision + 1, calendar, eras: Array.isArray(bundle.eras) ? bundle.eras : [], dateErrors: {},
       });
     } catch (error) {
       if (generation !== this.generation) return false;
@@ -269,6 +278,80 @@ export class EntryEditorStore extends PageState<EntryEditorState> {
           : await entryRules.setDateConfidence({ value: current, confidence: choice as never });
       return this.fieldValuesAfter(draft, field, value);
     });
+  }
+
+  /** Sets one part of one side of a date range field; an impossible date is explained under that side. */
+  setRangeDatePart(field: FieldDefinition, side: RangeSide, part: 'year' | 'month' | 'day', input: number | null): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const calendar = this.state.calendar;
+      if (!calendar) return (d) => d;
+      const answer = await entryRules.applyRangeDatePart({
+        regime: calendar.regime, calendarSystemId: calendar.systemId, current: rangeIn(draft, field), side, part, input: input ?? '',
+      });
+      this.setDateError(`${field.key}.${side}`, answer.error);
+      if (answer.error) return (d) => d;
+      return this.fieldValuesAfter(draft, field, answer.value);
+    });
+  }
+
+  /** Leaves one side of a date range open; without either side the value goes. */
+  clearRangeSide(field: FieldDefinition, side: RangeSide): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const current = rangeIn(draft, field);
+      this.setDateError(`${field.key}.${side}`, '');
+      if (!current) return (d) => d;
+      return this.fieldValuesAfter(draft, field, await entryRules.clearRangeSide({ range: current, side }));
+    });
+  }
+
+  /** Sets the precision or confidence of one side of an existing date range. */
+  setRangeSideMeta(field: FieldDefinition, side: RangeSide, meta: 'precision' | 'confidence', choice: string): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const range = rangeIn(draft, field);
+      if (!range) return (d) => d;
+      const value =
+        meta === 'precision'
+          ? await entryRules.setRangeSidePrecision({ range, side, precision: choice as DatePrecision })
+          : await entryRules.setRangeSideConfidence({ range, side, confidence: choice as DateConfidence });
+      return this.fieldValuesAfter(draft, field, value);
+    });
+  }
+
+  /** Removes a world date field's value, and with it the explanation of a date that was not taken. */
+  clearWorldDate(field: FieldDefinition): Promise<void> {
+    return this.enqueue(async (draft) => {
+      this.setDateError(field.key, '');
+      return this.fieldValuesAfter(draft, field, null);
+    });
+  }
+
+  /** Adds typed tags to a tags field: the line split and cleaned by the core, kept once ignoring letter case. */
+  addFieldTags(field: FieldDefinition, typed: string): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const added = await entryRules.normaliseFieldValue({ field, value: typed });
+      if (!Array.isArray(added)) return (d) => d;
+      const current = draft.fieldValues[field.key];
+      // A value kept as typed text (older entries) is read as the tags it names before more are added.
+      const held = Array.isArray(current) ? current : await entryRules.normaliseFieldValue({ field, value: current ?? null });
+      return this.fieldValuesAfter(draft, field, [...(Array.isArray(held) ? held : []), ...added]);
+    });
+  }
+
+  /** A click on an entry in a reference field's picker: the core decides the stored shape. */
+  chooseReference(field: FieldDefinition, entryId: string): Promise<void> {
+    return this.enqueue(async (draft) => {
+      const value = await entryRules.chooseReference({ field, current: draft.fieldValues[field.key] ?? null, entryId });
+      return this.fieldValuesAfter(draft, field, value);
+    });
+  }
+
+  toggleEra(eraId: string): void {
+    this.patch((d) => ({ ...d, eraIds: d.eraIds.includes(eraId) ? d.eraIds.filter((id) => id !== eraId) : [...d.eraIds, eraId] }));
+  }
+
+  private setDateError(key: string, error: string): void {
+    if ((this.state.dateErrors[key] ?? '') === error) return;
+    this.set({ ...this.state, dateErrors: { ...this.state.dateErrors, [key]: error } });
   }
 
   private async fieldValuesAfter(draft: EntryDraft, field: FieldDefinition, value: unknown): Promise<Patch> {

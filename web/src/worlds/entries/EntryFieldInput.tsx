@@ -1,11 +1,16 @@
-// The value editor of one field, by its type: text boxes, option buttons, and chips for tags fields.
-// What is stored is always the core's normalised value; a text box keeps what was typed meanwhile.
+// The value editor of one field, by its type: text boxes, option buttons, chips for tags fields, world
+// dates and date ranges, and the reference picker. What is stored is always the core's normalised
+// value; a text box keeps what was typed meanwhile.
 import { Button, Input, Tag } from 'antd';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
+import { entryRules } from '../../api';
 import type { FieldDefinition } from '../../store/records';
 import type { EditorCalendar, EntryEditorStore } from './EntryEditorStore';
+import { ReferencePicker } from './ReferencePicker';
 import { TagInput } from './TagInput';
 import { WorldDateInput } from './WorldDateInput';
+import { WorldDateRangeInput } from './WorldDateRangeInput';
+import './entryFields.css';
 
 interface Props {
   store: EntryEditorStore;
@@ -110,26 +115,45 @@ function MultiSelect({ store, field, value }: Props) {
   );
 }
 
+/** The tags a tags field holds: its list, or the tags the core reads in a value kept as typed text. */
+function useFieldTags(field: FieldDefinition, value: unknown): string[] {
+  const [read, setRead] = useState<string[]>([]);
+  const typed = typeof value === 'string' ? value : null;
+  useEffect(() => {
+    let live = true;
+    if (typed === null) return;
+    entryRules.normaliseFieldValue({ field, value: typed }).then(
+      (tags) => live && setRead(stringList(tags)),
+      (e: unknown) => console.warn('[EntryFieldInput] tags failed:', e),
+    );
+    return () => {
+      live = false;
+    };
+  }, [field, typed]);
+  return typed === null ? stringList(value) : read;
+}
+
 function TagsValue({ store, field, value }: Props) {
-  const tags = stringList(value);
+  const tags = useFieldTags(field, value);
   return (
     <TagInput
       values={tags}
       ariaLabel={field.label}
-      placeholder={field.placeholder || '输入后回车，逐个添加'}
-      onAdd={(text) => void store.setFieldValue(field, [...tags, text])}
+      placeholder={field.placeholder || '输入后回车，可用逗号或顿号一次添加多个'}
+      onAdd={(text) => void store.addFieldTags(field, text)}
       onRemove={(tag) => void store.setFieldValue(field, tags.filter((t) => t !== tag))}
     />
   );
 }
 
-/** Types whose editors are not on this page yet: their stored values are kept as they are. */
-const KEPT_AS_STORED = new Set(['worldDateRange', 'entryRef']);
-
 export function EntryFieldInput({ calendar, dateError, ...props }: Props & DateContext) {
   switch (props.field.type) {
     case 'worldDate':
       return <WorldDateInput {...props} calendar={calendar} error={dateError} />;
+    case 'worldDateRange':
+      return <WorldDateRangeInput {...props} calendar={calendar} />;
+    case 'entryRef':
+      return <ReferencePicker {...props} />;
     case 'textarea':
       return <TextValue {...props} multiline />;
     case 'singleSelect':
@@ -139,9 +163,6 @@ export function EntryFieldInput({ calendar, dateError, ...props }: Props & DateC
     case 'tags':
       return <TagsValue {...props} />;
     default:
-      if (KEPT_AS_STORED.has(props.field.type)) {
-        return <p className="lk-muted">这个填写项暂时只能在之后的版本中编辑，已有内容会原样保留。</p>;
-      }
       return <TextValue {...props} multiline={false} />;
   }
 }

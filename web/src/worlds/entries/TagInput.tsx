@@ -1,5 +1,6 @@
-// A chip input: the chosen texts as removable chips and a box that adds what is typed on Enter. The
-// box is cleared after every attempt; whether the text is kept is the caller's rule.
+// A chip input: the chosen texts as removable chips and a box that adds what is typed on Enter, or
+// when the box is left with text in it (so that nothing typed is lost by clicking away). The box is
+// cleared after every attempt; whether and how the text is kept is the caller's rule.
 import { Input, Tag } from 'antd';
 import { useState } from 'react';
 
@@ -36,6 +37,7 @@ export function TagInput({ values, placeholder, onAdd, onRemove, ariaLabel }: Pr
         value={typed}
         placeholder={placeholder}
         onChange={(e) => setTyped(e.target.value)}
+        onBlur={() => typed.trim() !== '' && commit()}
         onPressEnter={(e) => {
           // A composing input method uses Enter to pick its candidate, not to add the chip.
           if (e.nativeEvent.isComposing) return;

@@ -1,4 +1,5 @@
 // The English dictionary: interface texts, long texts and guide texts, later parts overriding earlier.
+import { entryFieldTexts } from './entryFieldTexts';
 import { entryTexts } from './entryTexts';
 import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
@@ -14,4 +15,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, shellTexts, moduleTexts, entryTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, longTexts, guideTexts);
