@@ -1,6 +1,8 @@
 // Handlers of the "entryEditor" service: the entry editor's save, delete with undo, and page bundle.
+#include "core/worlds/entry_editor_annotations.h"
 #include "core/worlds/entry_editor_collections.h"
 #include "core/worlds/entry_editor_delete.h"
+#include "core/worlds/entry_editor_folders.h"
 #include "core/worlds/entry_editor_incoming.h"
 #include "core/worlds/entry_editor_open.h"
 #include "core/worlds/entry_editor_reference_picker.h"
@@ -78,6 +80,84 @@ Json entryEditor_deleteIncoming(RpcCall& call) {
 Json entryEditor_referencePicker(RpcCall& call) {
   return worlds::referencePicker(call.app().store, {call.string("worldId"), call.string("moduleId"), call.string("fieldKey"),
                                                     call.string("entryId"), call.string("search"), call.json("value")});
+}
+
+namespace {
+
+worlds::FolderPanelScope folderScope(RpcCall& call) {
+  return {call.string("worldId"), call.string("moduleId"), call.string("entryId")};
+}
+
+std::string optionalArg(RpcCall& call, const char* name) { return call.optionalString(name).value_or(""); }
+
+// The folder panel's writes announce a "tree" event for what they changed, and nothing otherwise.
+Json announcedPanel(RpcCall& call, const worlds::FolderPanelChange& change) {
+  if (!change.action.empty()) {
+    announce(call, "tree", change.action.c_str(), call.string("worldId"), change.entityId);
+  }
+  return Json{{"action", change.action}, {"panel", change.panel}};
+}
+
+Json announcedAnnotation(RpcCall& call, worlds::AnnotationPanelChange change) {
+  if (!change.action.empty()) {
+    announce(call, "annotation", change.action.c_str(), call.string("worldId"), change.annotation.value("id", ""));
+  }
+  return Json{{"annotation", std::move(change.annotation)}, {"action", change.action}, {"panel", std::move(change.panel)}};
+}
+
+}  // namespace
+
+Json entryEditor_folderPanel(RpcCall& call) { return worlds::folderPanel(call.app().store, folderScope(call)); }
+
+Json entryEditor_setEntryFolder(RpcCall& call) {
+  return announcedPanel(call, worlds::fileEntryInFolder(call.app().store, folderScope(call), optionalArg(call, "title"),
+                                                        optionalArg(call, "folderId")));
+}
+
+Json entryEditor_updateModuleEntryFolderMeta(RpcCall& call) {
+  return announcedPanel(call, worlds::setFolderMainEntry(call.app().store, folderScope(call), call.string("folderId"),
+                                                         optionalArg(call, "linkedEntryId")));
+}
+
+Json entryEditor_createFolder(RpcCall& call) {
+  return announcedPanel(call, worlds::createPanelFolder(call.app().store, folderScope(call), call.string("title"),
+                                                        optionalArg(call, "parentId")));
+}
+
+Json entryEditor_renameFolder(RpcCall& call) {
+  return announcedPanel(call, worlds::renamePanelFolder(call.app().store, folderScope(call), call.string("folderId"),
+                                                        call.string("title")));
+}
+
+Json entryEditor_moveFolder(RpcCall& call) {
+  return announcedPanel(call, worlds::movePanelFolder(call.app().store, folderScope(call), call.string("folderId"),
+                                                      optionalArg(call, "parentId")));
+}
+
+Json entryEditor_deleteFolder(RpcCall& call) {
+  return announcedPanel(call, worlds::deletePanelFolder(call.app().store, folderScope(call), call.string("folderId")));
+}
+
+Json entryEditor_annotationPanel(RpcCall& call) {
+  return worlds::annotationPanel(call.app().store, call.string("worldId"), call.string("entryId"));
+}
+
+Json entryEditor_createAnnotation(RpcCall& call) {
+  return announcedAnnotation(
+      call, worlds::createEditorAnnotation(call.app().store, {call.string("worldId"), call.string("entryId"),
+                                                               call.string("position"), optionalArg(call, "fieldKey"),
+                                                               optionalArg(call, "kind"), call.string("content")}));
+}
+
+Json entryEditor_setAnnotationStatus(RpcCall& call) {
+  return announcedAnnotation(call, worlds::setEditorAnnotationStatus(call.app().store, call.string("worldId"),
+                                                                     call.string("entryId"), call.string("id"),
+                                                                     call.string("status")));
+}
+
+Json entryEditor_deleteAnnotation(RpcCall& call) {
+  return announcedAnnotation(call, worlds::deleteEditorAnnotation(call.app().store, call.string("worldId"),
+                                                                  call.string("entryId"), call.string("id")));
 }
 
 }  // namespace lk::server::handlers
