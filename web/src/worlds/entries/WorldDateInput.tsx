@@ -20,7 +20,7 @@ export function WorldDateInput({ store, field, value, calendar, error }: Props) 
   const date = isWorldDate(value) ? value : null;
   const shown = useDateText(date, calendar?.regime, 'date');
   const precisions = useAllowedPrecisions(field);
-  // Bumped by clearing, so that the number boxes show the regime's first day again.
+  // Bumped once a clearing is done, so that the number boxes show the regime's first day again.
   const [cleared, setCleared] = useState(0);
 
   if (!calendar) {
@@ -54,10 +54,7 @@ export function WorldDateInput({ store, field, value, calendar, error }: Props) 
             onChange={(c: string) => void store.setWorldDateMeta(field, 'confidence', c)}
           />
           <Button
-            onClick={() => {
-              setCleared((n) => n + 1);
-              void store.clearWorldDate(field);
-            }}
+            onClick={() => void store.clearWorldDate(field).then(() => setCleared((n) => n + 1))}
           >
             清除日期
           </Button>

@@ -25,7 +25,7 @@ export function WorldDateRangeInput({ store, field, value, calendar }: Props) {
   const shown = useDateText(range, calendar?.regime, 'range');
   const precisions = useAllowedPrecisions(field);
   const errors = useSyncExternalStore(store.subscribe, store.getState).dateErrors;
-  // Bumped per side by clearing it, so that its number boxes show the regime's first day again.
+  // Bumped per side once clearing it is done, so that its number boxes show the regime's first day again.
   const [cleared, setCleared] = useState({ start: 0, end: 0 });
 
   if (!calendar) {
@@ -74,10 +74,9 @@ export function WorldDateRangeInput({ store, field, value, calendar }: Props) {
               {date && (
                 <Button
                   size="small"
-                  onClick={() => {
-                    setCleared((c) => ({ ...c, [side]: c[side] + 1 }));
-                    void store.clearRangeSide(field, side);
-                  }}
+                  onClick={() =>
+                    void store.clearRangeSide(field, side).then(() => setCleared((c) => ({ ...c, [side]: c[side] + 1 })))
+                  }
                 >
                   {clear}
                 </Button>
