@@ -1,0 +1,55 @@
+// The entry list's four orders.
+#include "core/worlds/entry_list_sort.h"
+
+#include <algorithm>
+
+namespace lk::worlds {
+namespace {
+
+
+// The listing order every sort falls back to.
+int listingCompare(const EntryListRow& a, const EntryListRow& b) {
+  if (a.updatedAt != b.updatedAt) return a.updatedAt > b.updatedAt ? -1 : 1;
+  return a.id.compare(b.id);
+}
+
+int customCompare(const EntryListRow& a, const EntryListRow& b) {
+  if (a.sortOrder.has_value() != b.sortOrder.has_value()) return a.sortOrder ? -1 : 1;
+  if (a.sortOrder && *a.sortOrder != *b.sortOrder) return *a.sortOrder < *b.sortOrder ? -1 : 1;
+  if (a.createdAt != b.createdAt) return a.createdAt < b.createdAt ? -1 : 1;
+  if (const int t = a.titleKey.compare(b.titleKey); t != 0) return t;
+  return listingCompare(a, b);
+}
+
+int createdCompare(const EntryListRow& a, const EntryListRow& b) {
+  if (a.createdAt != b.createdAt) return a.createdAt > b.createdAt ? -1 : 1;
+  return listingCompare(a, b);
+}
+
+int titleCompare(const EntryListRow& a, const EntryListRow& b) {
+  if (const int t = a.titleKey.compare(b.titleKey); t != 0) return t;
+  return listingCompare(a, b);
+}
+
+}  // namespace
+
+std::string normaliseSortMode(const std::string& mode) {
+  return mode == "custom" || mode == "created" || mode == "title" ? mode : "updated";
+}
+
+void sortEntryRows(std::vector<const EntryListRow*>& rows, const std::string& mode, std::size_t needed) {
+  int (*compare)(const EntryListRow&, const EntryListRow&) = &listingCompare;
+  if (mode == "custom") compare = &customCompare;
+  if (mode == "created") compare = &createdCompare;
+  if (mode == "title") compare = &titleCompare;
+  const auto less = [compare](const EntryListRow* a, const EntryListRow* b) { return compare(*a, *b) < 0; };
+  // Only the rows up to the requested page need their final place: a first page of a large world
+  // costs a partial sort, not a full one.
+  if (needed < rows.size()) {
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(needed), rows.end(), less);
+  } else {
+    std::sort(rows.begin(), rows.end(), less);
+  }
+}
+
+}  // namespace lk::worlds
