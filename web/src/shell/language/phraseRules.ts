@@ -2,6 +2,7 @@
 import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
+import { relationPhraseRules } from './dictionary/relationTexts';
 
 export interface PhraseRule {
   pattern: RegExp;
@@ -61,6 +62,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...extraPhraseRules(),
   ...modulePhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...relationPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

@@ -11,6 +11,7 @@ import { EntryBasicSection } from './EntryBasicSection';
 import { EntryEditorStore, NEW_ENTRY_ID } from './EntryEditorStore';
 import { entryErrorText } from './entryErrors';
 import { EntryFieldCards } from './EntryFieldCards';
+import { RelationPanel } from './relations/RelationPanel';
 import { ecologyRoute, entryEditorRoute, entryListRoute, writingRoute } from './routes';
 import './entries.css';
 
@@ -148,7 +149,7 @@ export function EntryEditorPage() {
       </section>
       <section id="entry-relations" className="lk-editor-section">
         <h2>关系</h2>
-        <p className="lk-muted">关系编辑还在整理中；已有的关系会在保存时原样保留。</p>
+        <RelationPanel store={store} state={state} />
       </section>
       <section id="entry-notes" className="lk-editor-section">
         <h2>备注</h2>

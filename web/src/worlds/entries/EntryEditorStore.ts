@@ -13,8 +13,12 @@ import {
   DraftController,
 } from '../../store/draftController';
 import { EditorDraftRepository, editorDraftRepository } from '../../store/editorDraftRepository';
+import type { RelationDraftInput } from './relations/types';
 
 export const NEW_ENTRY_ID = 'new';
+/** The source relation drafts carry until the entry is first saved. */
+const NEW_RELATION_SOURCE = '__draft__';
+const OPTIONAL_RELATION_TEXTS = ['fromRoleLabel', 'toRoleLabel', 'roleName', 'termStartText', 'termEndText', 'note'] as const;
 /** How long the view waits after a typed change before asking the core again. */
 export const VIEW_DELAY_MS = 120;
 
@@ -361,6 +365,47 @@ export class EntryEditorStore extends PageState<EntryEditorState> {
 
   removeTag(tag: string): void {
     this.patch((d) => ({ ...d, tags: d.tags.filter((t) => t !== tag) }));
+  }
+
+  /**
+   * Appends a relation draft from the relation forms; a blank target or type adds nothing. Optional
+   * texts are kept trimmed and left out when empty. Answers whether a draft was added.
+   */
+  async addOutgoingRelation(input: RelationDraftInput): Promise<boolean> {
+    const toEntryId = input.toEntryId.trim();
+    const relationType = input.relationType.trim();
+    const generation = this.generation;
+    if (!toEntryId || !relationType || !this.state.draft) return false;
+    const id = await ids.createId({ prefix: 'rel' });
+    if (generation !== this.generation || !this.state.draft) return false;
+    const draft: Record<string, unknown> = {
+      id, worldId: this.state.worldId, fromEntryId: this.state.stored?.id ?? NEW_RELATION_SOURCE, toEntryId, relationType,
+      relationTypeCategory: input.relationTypeCategory || 'custom', termStatus: input.termStatus || 'unknown',
+    };
+    for (const key of OPTIONAL_RELATION_TEXTS) {
+      const value = input[key]?.trim();
+      if (value) draft[key] = value;
+    }
+    this.relationsChanged([...this.state.relationDrafts, draft]);
+    return true;
+  }
+
+  removeOutgoingRelation(id: string): void {
+    this.removeOutgoingRelations([id]);
+  }
+
+  /** Drops the drafts of these ids (trimmed, blanks ignored); nothing changes for an empty set. */
+  removeOutgoingRelations(relationIds: string[]): void {
+    const gone = new Set(relationIds.map((id) => id.trim()).filter(Boolean));
+    if (gone.size === 0) return;
+    this.relationsChanged(this.state.relationDrafts.filter((d) => !gone.has(String(d.id ?? ''))));
+  }
+
+  private relationsChanged(relationDrafts: Record<string, unknown>[]): void {
+    ++this.draftRevision;
+    this.set({ ...this.state, relationDrafts, viewPending: true });
+    this.drafts.queueDraftAutosave();
+    this.scheduleView();
   }
 
   /**

@@ -5,6 +5,7 @@ import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
 import { longTexts } from './longTexts';
 import { moduleTexts } from './moduleTexts';
+import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
 
 function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
@@ -15,4 +16,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, longTexts, guideTexts);
