@@ -3,6 +3,7 @@ export type * from '../store/records';
 export type * from '../worlds/types';
 export type * from '../worlds/modules/types';
 export type * from '../shell/workspace/searchTypes';
+export type * from '../worlds/entryList/types';
 export type * from '../worlds/entries/panels/panelTypes';
 
 /** A change announced on the event stream after a successful write. */
