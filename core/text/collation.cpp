@@ -4,7 +4,10 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include <unicode/unistr.h>
+
 #include <memory>
+#include <string>
 
 namespace lk::text {
 namespace {
@@ -29,6 +32,22 @@ int compareZh(std::string_view a, std::string_view b) {
                                             icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   if (U_FAILURE(status)) return a.compare(b);
   return static_cast<int>(r);
+}
+
+std::string zhSortKey(std::string_view text) {
+  icu::Collator* c = collator();
+  if (c == nullptr) return std::string(text);
+  const icu::UnicodeString u =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string key(64, '\0');
+  int32_t size = c->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+  if (size > static_cast<int32_t>(key.size())) {
+    key.resize(static_cast<std::size_t>(size));
+    size = c->getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), size);
+  }
+  // The key ends with its terminating zero byte, which plain comparison does not need.
+  key.resize(size > 0 ? static_cast<std::size_t>(size - 1) : 0);
+  return key;
 }
 
 }  // namespace lk::text

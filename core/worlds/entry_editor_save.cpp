@@ -4,11 +4,13 @@
 #include "core/common/core_error.h"
 #include "core/common/input_bounds.h"
 #include "core/common/log.h"
+#include "core/graph/relation_type_store.h"
 #include "core/store/editor_draft_repository.h"
 #include "core/store/entry_repository.h"
 #include "core/store/references.h"
 #include "core/store/relation_repository.h"
 #include "core/store/repository_support.h"
+#include "core/time/temporal_index.h"
 #include "core/worlds/entry_editor_drafts.h"
 
 namespace lk::worlds {
@@ -92,9 +94,16 @@ SavedEntry writeEntryAndRelations(store::Store& store, store::Database& db, cons
     relations.push_back(relationRecord(d, entryId, save.worldId, now, db));
   }
   out.outgoing = store::RelationRepository(store).replaceOutgoing(entryId, relations);
+  // A type typed into the editor joins the world's catalogue with the save that uses it, so no stored
+  // relation carries a type the pickers cannot offer; types already there keep their category and
+  // their switch (a type taken out of the pickers stays out).
+  graph::RelationTypeCatalogStore(store).mergeFromRelations(save.worldId, out.outgoing);
 
-  // The temporal index rows of the entry's dated fields are replaced here, inside this transaction,
-  // once the index builder exists; until then the entry has no index rows to keep in step.
+  // The index rows of the entry's dated fields change with it: a reader never sees the new values
+  // beside the old rows.
+  time::temporalIndexStore::replaceForEntry(db, save.worldId, store::detail::stringOf(out.entry, "moduleId"), entryId,
+                                            module ? module->value("fields", Json::array()) : Json::array(),
+                                            out.entry.value("fieldValues", Json::object()));
   return out;
 }
 

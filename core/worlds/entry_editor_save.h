@@ -1,4 +1,4 @@
-// Saving the entry editor: the entry, its outgoing relations and (later) its dated-field index rows
+// Saving the entry editor: the entry, its outgoing relations and its dated-field index rows
 // written in one transaction, then the editor draft removed.
 #pragma once
 
@@ -34,8 +34,9 @@ struct SavedEntry {
 
 // Writes the entry (created with createdAt = updatedAt and the world's next sort position, or
 // updated with updatedAt renewed; worldId and moduleId never change) and replaces all its outgoing
-// relations by the saved form of the drafts (fromEntryId = the entry, createdAt = now), in one
-// transaction; then deletes the editor draft. Announce "entry" created/updated and "relation"
+// relations by the saved form of the drafts (fromEntryId = the entry, createdAt = now), adding to the
+// world's relation type catalogue the types they use that it lacks, in one transaction; then deletes
+// the editor draft. Announce "entry" created/updated and "relation"
 // updated for the entry id.
 // Errors: ENTRY_EDITOR_INIT_FAILED when creating against a module that is not the world's;
 // ENTRY_NOT_FOUND when the entry to update is not the world's; ENTRY_SAVE_FAILED for anything else

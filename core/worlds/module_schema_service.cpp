@@ -9,6 +9,7 @@
 #include "core/store/module_repository.h"
 #include "core/store/repository_support.h"
 #include "core/text/js_string.h"
+#include "core/time/temporal_index.h"
 #include "core/worlds/field_keys.h"
 #include "core/worlds/module_draft_edits.h"
 #include "core/worlds/module_editor_view.h"
@@ -169,6 +170,8 @@ SavedModule ModuleSchemaService::save(const std::string& worldId, const std::str
       record["updatedAt"] = db.now();
       modules.put(record);
       saved.prunedEntryIds = store::EntryRepository(store_).pruneInvalidSelectValuesForModule(worldId, moduleId, fields);
+      // A field taken off the timeline, hidden or shown again changes the entries' index rows with it.
+      time::temporalIndexStore::rebuildForModule(db, moduleId);
       db.table("editorDrafts").remove(moduleDraftId(moduleId));
       saved.module = std::move(record);
       return saved;

@@ -42,7 +42,8 @@ class ModuleSchemaService {
 
   // Saves the draft. A stored module gets its name, description, tone, icon, capabilities and
   // normalised fields (isSystem untouched); its entries lose select values that are no longer options;
-  // its draft record goes; all in one transaction. moduleId "new" (or empty) adds a module: new id,
+  // its entries' temporal index rows are rebuilt from the new fields; its draft record goes; all in one
+  // transaction. moduleId "new" (or empty) adds a module: new id,
   // isSystem false, sortOrder = the world's largest + 1000 (1000 for the first), createdAt = updatedAt,
   // and removes the world's new-module draft record. Errors: MODULE_NAME_REQUIRED,
   // FIELD_KEY_DUPLICATE, FIELD_KEY_LOCKED (a stored field's key changed while entries exist),

@@ -81,10 +81,18 @@ TEST_F(EntryEditorOpen, AStoredEntryComesWithWhatItsPageShowsAndNothingMore) {
   EXPECT_FALSE(b["visibleModules"].empty());
   for (const auto& m : b["visibleModules"]) EXPECT_NE(m["name"], "律法与制度");  // hidden while law is off
   EXPECT_FALSE(b["relationTypes"].empty());
-  // Without a stored calendar, dates are entered against the default regime.
-  EXPECT_EQ(b["calendar"]["stored"], false);
+  // A world without a calendar gets its default one stored on this first open, so the dates entered
+  // now carry ids that later loads find again.
+  EXPECT_EQ(b["calendar"]["stored"], true);
   EXPECT_EQ(b["calendar"]["regime"]["months"].size(), 12u);
   EXPECT_EQ(b["calendar"]["regime"]["months"][0]["name"], "第1月");
+  EXPECT_EQ(b["calendar"]["regime"]["calendarSystemId"], b["calendar"]["system"]["id"]);
+  EXPECT_EQ(db().table("calendarSystems").where("worldId", worldId).size(), 1u);
+  EXPECT_TRUE(db().table("calendarRegimes").exists(b["calendar"]["regime"]["id"].get<std::string>()));
+  // A second open finds that calendar instead of making another.
+  const Json again = worlds::openEntryEditor(store, worldId, me, "");
+  EXPECT_EQ(again["calendar"]["regime"]["id"], b["calendar"]["regime"]["id"]);
+  EXPECT_EQ(db().table("calendarSystems").where("worldId", worldId).size(), 1u);
 }
 
 TEST_F(EntryEditorOpen, ANewEntryStartsEmptyWithItsModulesDraft) {
