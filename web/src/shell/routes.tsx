@@ -52,7 +52,7 @@ function workspaceChildren(): RouteObject[] {
     page('materials', '设定整理台｜创作资料提取与整理｜砚屿', coming('资料整理台')),
     page('annotations', '创作批注｜世界观设定批注与追踪｜砚屿', coming('创作批注')),
     page('settings', '功能与数据｜本地备份、导出与工具设置｜砚屿', coming('功能与数据')),
-    page('calendar', undefined, coming('历法')),
+    { path: 'calendar', ...lazyPage(async () => (await import('../time/calendar/CalendarPage')).CalendarPage) },
     page('timeline', undefined, coming('时间线')),
     page('relations', '关系图谱｜人物、势力与条目关系可视化｜砚屿', coming('人物与设定关系')),
     page('map', '世界地图索引｜地点与地图资料管理｜砚屿', coming('世界地图')),
