@@ -45,7 +45,7 @@ function workspaceChildren(): RouteObject[] {
       ...lazyPage(async () => (await import('../worlds/FirstRoleGuide')).FirstRoleGuide),
     },
     { path: 'modules', ...lazyPage(async () => (await import('../worlds/modules/ModuleListPage')).ModuleListPage) },
-    page('entries', undefined, coming('设定资料')),
+    { path: 'entries', ...lazyPage(async () => (await import('../worlds/entryList/EntryListPage')).EntryListPage) },
     page('statistics', '世界观统计｜世界观数据可视化｜砚屿', coming('世界统计')),
     page('tags', '标签索引｜世界观关键词与资料检索｜砚屿', coming('标签')),
     page('collections', '设定包｜世界观条目分组管理｜砚屿', coming('资料分组')),

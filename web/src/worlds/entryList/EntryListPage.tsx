@@ -1,0 +1,291 @@
+// The entry list "/world/:worldId/entries": the address holds the filters, the page holds the field
+// filters, the tree folder and the layout; the core answers the displayed entries one window at a
+// time, and the page reloads on its own writes and on the world's change events.
+import { Button, Empty, Result, Spin } from 'antd';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useNavigate, useParams, useSearchParams } from 'react-router';
+import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../../shell/viewPreference';
+import { subscribeCoalesced } from '../../store/worldChangeBus';
+import { useCreateEntryFlow } from '../createEntryFlow';
+import { entryEditorRoute } from '../entries/routes';
+import { useNotices } from '../modules/notices';
+import * as address from './entryListAddress';
+import { batchDelete, batchMoveToFolder, batchTag, moveEntry } from './entryListActions';
+import { withFieldFilter, type FieldFilters } from './entryListFormat';
+import { readSortMode, readStructureMode, writeSortMode, writeStructureMode, type StructureMode } from './entryListPreferences';
+import { EntryListStore } from './EntryListStore';
+import { EntryBatchPanel } from './EntryBatchPanel';
+import { EntryFilterPanel } from './EntryFilterPanel';
+import type { ItemActions } from './EntryListItem';
+import { EntryListRows } from './EntryListRows';
+import { EntryListToolbar, ModuleButtons, TagNote } from './EntryListToolbar';
+import { EntryTreePanel } from './EntryTreePanel';
+import type { EntryListSortMode, FieldFilterOperator } from './types';
+import './entryList.css';
+
+type View = 'card' | 'compact';
+
+export function EntryListPage() {
+  const { worldId = '' } = useParams();
+  const [params, setParams] = useSearchParams();
+  const navigate = useNavigate();
+  const notices = useNotices();
+  const flow = useCreateEntryFlow();
+  const store = useMemo(() => new EntryListStore(), []);
+  const data = useSyncExternalStore(store.subscribe, store.getState);
+  const filters = address.readAddress(params);
+
+  const [fieldFilters, setFieldFilters] = useState<FieldFilters>({});
+  const [treeFolderId, setTreeFolderId] = useState('');
+  const [sortMode, setSortMode] = useState<EntryListSortMode>(() => readSortMode(worldId));
+  const [view, setView] = useState<View>(() => readViewPreference<View>(VIEW_PAGES.entryList.page, worldId, 'card', VIEW_PAGES.entryList.modes));
+  const [structure, setStructure] = useState<StructureMode>('flat');
+  const [moreFilters, setMoreFilters] = useState(false);
+  const [batch, setBatch] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const [moving, setMoving] = useState<string>();
+  const [batchTagText, setBatchTagText] = useState('');
+  const [batchFolder, setBatchFolder] = useState('');
+
+  // Sort and view modes belong to each world.
+  useEffect(() => {
+    setSortMode(readSortMode(worldId));
+    setView(readViewPreference<View>(VIEW_PAGES.entryList.page, worldId, 'card', VIEW_PAGES.entryList.modes));
+  }, [worldId]);
+
+  // A new module starts without field filters or a tree folder.
+  const moduleKey = `${worldId}\u0000${filters.moduleId}`;
+  const [seenModule, setSeenModule] = useState(moduleKey);
+  if (seenModule !== moduleKey) {
+    setSeenModule(moduleKey);
+    setFieldFilters({});
+    setTreeFolderId('');
+  }
+
+  const queryKey = JSON.stringify([worldId, filters, fieldFilters, treeFolderId, sortMode]);
+  useEffect(() => {
+    if (!worldId) return;
+    store.setFilters({ worldId, ...filters, treeFolderId, fieldFilters, sortMode });
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the key spells out every input
+  }, [queryKey, store]);
+
+  useEffect(() => subscribeCoalesced({ worldId: () => worldId, onReload: () => void store.refresh() }), [store, worldId]);
+
+  const page = data.page && data.page.worldId === worldId ? data.page : undefined;
+
+  // Addresses naming a hidden module, a missing field or target are corrected without a word.
+  useEffect(() => {
+    if (!page || data.loading) return;
+    const corrected = address.correctionFor(params, page.state);
+    if (corrected !== undefined) setParams(new URLSearchParams(corrected), { replace: true });
+    if (treeFolderId && !page.state.treeFolderId) setTreeFolderId('');
+  }, [page, data.loading, params, setParams, treeFolderId]);
+
+  // The structure is remembered per module; a module whose tree holds folders opens as a tree.
+  const activeModule = page?.state.moduleId ?? '';
+  const hasTree = (page?.tree?.folderCount ?? 0) > 0;
+  const restoredFor = useRef('');
+  useEffect(() => {
+    if (!page || data.loading) return;
+    const key = `${worldId}\u0000${activeModule}`;
+    if (restoredFor.current === key) return;
+    restoredFor.current = key;
+    const mode = readStructureMode(worldId, activeModule, hasTree);
+    setStructure(mode);
+    if (mode === 'flat') setTreeFolderId('');
+  }, [page, data.loading, worldId, activeModule, hasTree]);
+
+  const go = useCallback((next: Partial<address.AddressFilters>) => setParams(new URLSearchParams(address.addressSearch(next))), [setParams]);
+  const onSearch = useCallback((q: string) => go({ ...address.readAddress(params), q: address.boundedText(q) }), [go, params]);
+  const clearAll = () => {
+    setFieldFilters({});
+    setTreeFolderId('');
+    navigate(`/world/${encodeURIComponent(worldId)}/entries`);
+  };
+  const changeSort = (mode: EntryListSortMode) => {
+    setSortMode(mode);
+    writeSortMode(worldId, mode);
+  };
+  const changeView = (mode: View) => {
+    setView(mode);
+    writeViewPreference(VIEW_PAGES.entryList.page, worldId, mode);
+  };
+  const changeStructure = (mode: StructureMode) => {
+    const next = writeStructureMode(worldId, activeModule, mode);
+    setStructure(next);
+    if (next === 'flat') setTreeFolderId('');
+  };
+  const chooseFolder = (folderId: string) => {
+    if (folderId && structure === 'flat' && activeModule) changeStructure('tree');
+    setTreeFolderId(folderId);
+  };
+  const onFilter = (key: string, op: FieldFilterOperator, value?: string) => setFieldFilters((f) => withFieldFilter(f, key, op, value));
+
+  const actions: ItemActions = useMemo(
+    () => ({
+      open: (row) => navigate(entryEditorRoute(worldId, row.id)),
+      toggle: (row) => store.toggle(row.id),
+      move: (row, direction) => {
+        if (moving) return;
+        if (sortMode !== 'custom') changeSort('custom');
+        setMoving(row.id);
+        void moveEntry(store, notices, row.id, direction).finally(() => setMoving(undefined));
+      },
+    }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- changeSort only writes the world's preference
+    [navigate, worldId, store, moving, sortMode, notices],
+  );
+
+  const runBatch = async (work: () => Promise<boolean>, after?: () => void) => {
+    if (busy) return;
+    setBusy(true);
+    try {
+      if (await work()) after?.();
+    } finally {
+      setBusy(false);
+    }
+  };
+  const toggleBatch = () => {
+    if (batch) {
+      store.select([]);
+      setBatchTagText('');
+      setBatchFolder('');
+    } else {
+      changeView('compact');
+    }
+    setBatch(!batch);
+  };
+  const folderPath = (id: string) => page?.folderChoices.find((c) => c.id === id)?.label ?? '';
+  const onRange = useCallback((first: number, last: number) => store.ensureRows(first, last), [store]);
+
+  if (data.error && !page) {
+    return <Result status="error" title="设定列表读取失败" subTitle="请稍后重试。" extra={<Button onClick={() => void store.refresh()}>重试</Button>} />;
+  }
+  if (!page) {
+    return (
+      <div className="lk-library-state">
+        <Spin />
+        <p>正在加载设定</p>
+        <p className="lk-muted">正在读取当前世界下的所有设定和分类信息。</p>
+      </div>
+    );
+  }
+
+  const moduleName = page.modules.find((m) => m.id === activeModule)?.name ?? '';
+  const tree = structure === 'tree' && !!activeModule;
+  let body;
+  if (tree) {
+    body = (
+      <EntryTreePanel
+        worldId={worldId}
+        page={page}
+        moduleName={moduleName}
+        onChooseFolder={chooseFolder}
+        onChanged={(kind) => {
+          if (kind === 'created') changeStructure('tree');
+          if (kind === 'deleted') setTreeFolderId('');
+          void store.refresh();
+        }}
+      />
+    );
+  } else if (page.total === 0) {
+    body = page.hasEntries ? (
+      <Empty description="当前筛选下没有匹配到设定">
+        <p className="lk-muted">统计中已有设定，但当前分类筛选或搜索关键词没有命中。可以清空筛选查看全部设定。</p>
+        {page.activeFilter && <Button onClick={clearAll}>清空筛选</Button>}
+      </Empty>
+    ) : (
+      <Empty description="当前世界还没有设定">
+        <p className="lk-muted">先选择一个分类创建设定，后续可以再补充填写项、关系和备注。</p>
+      </Empty>
+    );
+  } else {
+    body = (
+      <EntryListRows
+        total={page.total}
+        rows={data.rows}
+        compact={view === 'compact'}
+        showMoves={page.state.sortMode === 'custom' && page.state.scope !== 'recent'}
+        moving={moving}
+        batch={batch}
+        selected={data.selected}
+        actions={actions}
+        onRange={onRange}
+      />
+    );
+  }
+
+  return (
+    <div className="lk-entry-list" aria-busy={data.loading}>
+      <header className="lk-entry-list-head">
+        <div>
+          <h1>设定资料</h1>
+          <p className="lk-muted">{page.worldName}</p>
+        </div>
+        <div className="lk-entry-list-actions">
+          <Button onClick={() => setMoreFilters(!moreFilters)} aria-expanded={moreFilters}>
+            更多筛选
+          </Button>
+          <Button type={batch ? 'primary' : 'default'} onClick={toggleBatch} aria-pressed={batch}>
+            整理资料
+          </Button>
+          {page.activeFilter && <Button onClick={clearAll}>清空筛选</Button>}
+          <Button type="primary" onClick={() => flow.open(worldId, activeModule || undefined)}>
+            新建设定
+          </Button>
+        </div>
+      </header>
+      <ModuleButtons page={page} onChoose={(id) => go(address.moduleAddress(address.readAddress(params), id))} />
+      <EntryListToolbar
+        page={page}
+        structure={tree ? 'tree' : 'flat'}
+        view={view}
+        onSearch={onSearch}
+        onSort={changeSort}
+        onView={changeView}
+        onStructure={changeStructure}
+      />
+      {page.state.tag && <TagNote tag={page.state.tag} onClear={clearAll} />}
+      {moreFilters && (
+        <EntryFilterPanel
+          page={page}
+          filters={fieldFilters}
+          onFilter={onFilter}
+          onClearFilters={() => setFieldFilters({})}
+          onReferenceField={(m, f) => go(address.referenceFieldAddress(address.readAddress(params), m, f))}
+          onReferenceTarget={(id) => go(address.referenceTargetAddress(address.readAddress(params), id))}
+          onClearReference={() => go(address.clearReferenceAddress(address.readAddress(params)))}
+        />
+      )}
+      {tree && (
+        <p className="lk-entry-note">
+          当前为树形视图：这里专注整理当前分类的分类目录。需要关键词搜索、排序、关联填写项筛选或卡片/紧凑列表时，可以切回“平铺”。
+        </p>
+      )}
+      {!tree && page.state.sortMode === 'custom' && (
+        <p className="lk-entry-note">
+          当前为自定义排序：编辑设定不会改变展示位置，新建设定默认追加到最后。可以点击“整理顺序”进入拖拽模式，也可以继续使用设定卡片上的上移、下移、置顶、置底。
+        </p>
+      )}
+      {batch && (
+        <EntryBatchPanel
+          page={page}
+          selectedCount={data.selected.size}
+          allSelected={page.total > 0 && data.selected.size >= page.total}
+          busy={busy}
+          tag={batchTagText}
+          folder={batchFolder}
+          onTag={setBatchTagText}
+          onFolder={setBatchFolder}
+          onSelectAll={(on) => (on ? void store.selectAllDisplayed() : store.select([]))}
+          onClear={() => store.select([])}
+          onAddTag={() => void runBatch(() => batchTag(store, notices, batchTagText, false), () => setBatchTagText(''))}
+          onRemoveTag={() => void runBatch(() => batchTag(store, notices, batchTagText, true), () => setBatchTagText(''))}
+          onMove={() => void runBatch(() => batchMoveToFolder(store, notices, batchFolder, folderPath(batchFolder)))}
+          onDelete={() => void runBatch(() => batchDelete(store, notices, (text) => window.confirm(text)))}
+        />
+      )}
+      {body}
+    </div>
+  );
+}

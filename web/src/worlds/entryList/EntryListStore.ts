@@ -1,0 +1,135 @@
+// The entry list page's data: the core's answer for the current filters (state, counts, controls,
+// tree) and the displayed rows fetched one chunk at a time as they come on screen, never the whole
+// world; plus the selection of batch organising. Reloads keep the rows on screen until fresh ones come.
+import { entryList } from '../../api';
+import { PageState } from '../../store/pageState';
+import type { EntryListPage, EntryListQueryInput, EntryListRow } from './types';
+
+/** Rows per request; the core answers at most 200 per call. */
+export const ROW_CHUNK = 100;
+
+export interface EntryListData {
+  page: EntryListPage | undefined;
+  rows: ReadonlyMap<number, EntryListRow>;
+  loading: boolean;
+  error: string | undefined;
+  selected: ReadonlySet<string>;
+}
+
+/** The filters of one query, without the window of rows. */
+export type EntryListFilters = Omit<EntryListQueryInput, 'offset' | 'limit' | 'selectedIds'>;
+
+const chunkOf = (index: number) => Math.floor(index / ROW_CHUNK);
+
+export class EntryListStore extends PageState<EntryListData> {
+  private filters: EntryListFilters | undefined;
+  private key = '';
+  private generation = 0;
+  private readonly requested = new Set<number>();
+  private range: [number, number] = [0, ROW_CHUNK - 1];
+
+  constructor() {
+    super({ page: undefined, rows: new Map(), loading: true, error: undefined, selected: new Set() });
+  }
+
+  /** The filters the last answer was asked for (what reorder and batch operations work on). */
+  get query(): EntryListFilters | undefined {
+    return this.filters;
+  }
+
+  /** New filters start from the top; the same filters again change nothing. */
+  setFilters(filters: EntryListFilters): void {
+    const key = JSON.stringify(filters);
+    if (key === this.key) return;
+    this.key = key;
+    this.filters = filters;
+    this.range = [0, ROW_CHUNK - 1];
+    void this.reload(true);
+  }
+
+  /** Asks again for the chunks on screen (after a write or a change event), keeping them shown meanwhile. */
+  refresh(): Promise<void> {
+    return this.reload(false);
+  }
+
+  /** Makes sure the rows from `first` to `last` are loaded or on their way. */
+  ensureRows(first: number, last: number): void {
+    this.range = [first, last];
+    const filters = this.filters;
+    const total = this.state.page?.total ?? 0;
+    if (!filters || total === 0) return;
+    const generation = this.generation;
+    for (let c = chunkOf(Math.max(0, first)); c <= chunkOf(Math.min(last, total - 1)); c++) {
+      if (this.requested.has(c)) continue;
+      this.requested.add(c);
+      entryList
+        .query({ query: { ...filters, offset: c * ROW_CHUNK, limit: ROW_CHUNK } })
+        .then((page) => {
+          if (generation !== this.generation) return;
+          this.set({ ...this.state, rows: withRows(this.state.rows, page.rows), page: page.total === total ? this.state.page : page });
+        })
+        .catch((error: unknown) => {
+          this.requested.delete(c);
+          console.warn('[EntryList] rows failed:', error);
+        });
+    }
+  }
+
+  toggle(id: string, on?: boolean): void {
+    const selected = new Set(this.state.selected);
+    if (on ?? !selected.has(id)) selected.add(id);
+    else selected.delete(id);
+    this.set({ ...this.state, selected });
+  }
+
+  select(ids: Iterable<string>): void {
+    this.set({ ...this.state, selected: new Set(ids) });
+  }
+
+  /** Every displayed entry, asked of the core (the page holds only the rows on screen). */
+  async selectAllDisplayed(): Promise<void> {
+    if (!this.filters) return;
+    this.select(await entryList.displayedIds({ query: this.filters }));
+  }
+
+  private async reload(fresh: boolean): Promise<void> {
+    const filters = this.filters;
+    if (!filters) return;
+    const generation = ++this.generation;
+    this.requested.clear();
+    if (fresh) this.set({ ...this.state, loading: true, error: undefined });
+    const sent = [...this.state.selected];
+    const [first, last] = this.range;
+    const chunks = new Set<number>([0]);
+    for (let c = chunkOf(Math.max(0, first)); c <= chunkOf(Math.max(0, last)); c++) chunks.add(c);
+    try {
+      const head = await entryList.query({ query: { ...filters, offset: 0, limit: ROW_CHUNK, selectedIds: sent } });
+      if (generation !== this.generation) return;
+      const rest = [...chunks].filter((c) => c > 0 && c * ROW_CHUNK < head.total);
+      const more = await Promise.all(
+        rest.map((c) => entryList.query({ query: { ...filters, offset: c * ROW_CHUNK, limit: ROW_CHUNK } })),
+      );
+      if (generation !== this.generation) return;
+      let rows = withRows(new Map(), head.rows);
+      for (const page of more) rows = withRows(rows, page.rows);
+      this.requested.add(0);
+      for (const c of rest) this.requested.add(c);
+      // Ids selected after the request went out are kept; those sent and no longer displayed go.
+      const kept = new Set(head.selectedIds);
+      const asked = new Set(sent);
+      const selected = new Set([...this.state.selected].filter((id) => kept.has(id) || !asked.has(id)));
+      this.set({ page: head, rows, loading: false, error: undefined, selected });
+    } catch (error) {
+      if (generation !== this.generation) return;
+      console.warn('[EntryList] load failed:', error);
+      const code = (error as { code?: string }).code;
+      this.set({ ...this.state, page: undefined, rows: new Map(), loading: false, error: code ?? 'ENTRY_LIST_LOAD_FAILED' });
+    }
+  }
+}
+
+function withRows(rows: ReadonlyMap<number, EntryListRow>, add: EntryListRow[]): Map<number, EntryListRow> {
+  const next = new Map(rows);
+  for (const row of add) next.set(row.position, row);
+  return next;
+}
