@@ -142,7 +142,9 @@ EntryListWrite reorderEntriesByIds(store::Store& store, EntryListQuery query, co
   }
   std::vector<double> orders;
   for (std::size_t i = 0; i < ordered.size(); ++i) orders.push_back(static_cast<double>(i + 1) * kStep);
-  return writeOrders(store, ordered, orders, ids.empty() ? std::string() : ids.front());
+  // The event names the first entry of the new order: the first dragged one still displayed, else the
+  // first of the list (a save with nothing dragged still renumbers it).
+  return writeOrders(store, ordered, orders, ordered.empty() ? std::string() : ordered.front()->id);
 }
 
 EntryListWrite batchAddTag(store::Store& store, const EntryListQuery& query, const std::vector<std::string>& ids,

@@ -26,7 +26,7 @@ EntryListWrite moveEntry(store::Store& store, EntryListQuery query, const std::s
                          const std::string& direction);
 
 // The dragged ids still displayed, then the other displayed entries in their custom order, numbered
-// (position + 1) × 1000. Announce entry "updated" for the first id. ENTRY_NOT_FOUND for an id that is
+// (position + 1) × 1000. Announce entry "updated" for the first entry of the new order. ENTRY_NOT_FOUND for an id that is
 // not an entry of the world; ENTRY_SORT_UPDATE_FAILED.
 EntryListWrite reorderEntriesByIds(store::Store& store, EntryListQuery query, const std::vector<std::string>& ids);
 

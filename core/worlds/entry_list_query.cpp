@@ -2,6 +2,7 @@
 #include "core/worlds/entry_list_query.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -434,7 +435,8 @@ const EntryListQuery& correctedQuery(const EntryListResult& result) { return res
 
 Json queryEntryList(store::Store& store, const EntryListQuery& query) {
   try {
-    const auto end = static_cast<std::size_t>(query.offset + query.limit);
+    // An offset far past any world still answers an empty window rather than overflowing.
+    const auto end = static_cast<std::size_t>(std::min(query.offset, INT64_MAX - query.limit) + query.limit);
     const auto r = runEntryList(store, query, end);
     Json rows = Json::array();
     for (std::size_t i = static_cast<std::size_t>(query.offset); i < std::min(end, r->displayed.size()); ++i) {

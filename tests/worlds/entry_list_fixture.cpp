@@ -50,13 +50,15 @@ Json makeEntry(const std::string& id, const std::string& moduleId, const std::st
 
 }  // namespace
 
-void EntryListTest::SetUp() {
-  auto worlds = db().table("worlds");
+void putEntryListWorld(store::Database& db) {
+  const std::string worldId = "w1";
+  const std::string otherWorldId = "w2";
+  auto worlds = db.table("worlds");
   worlds.put({{"id", worldId}, {"name", "群岛"}, {"featureSettings", {{"law", false}}},
               {"createdAt", stampAfter(0)}, {"updatedAt", stampAfter(0)}});
   worlds.put({{"id", otherWorldId}, {"name", "别处"}, {"createdAt", stampAfter(0)}, {"updatedAt", stampAfter(0)}});
 
-  auto modules = db().table("modules");
+  auto modules = db.table("modules");
   modules.put(module("mChar", worldId, "人物", "character", 1000,
                      {field("affiliation", "所属势力", "entryRef", 1, true, {{"allowedModuleIds", {"mFac"}}}),
                       field("age", "年龄", "number", 2, true),
@@ -68,23 +70,25 @@ void EntryListTest::SetUp() {
   modules.put(module("mLaw", worldId, worlds::kLawModuleName, "rule", 3000, Json::array(), true));
   modules.put(module("mOther", otherWorldId, "人物", "character", 1000, Json::array()));
 
-  putEntry(makeEntry("c1", "mChar", "艾琳", 50, 1, 1000,
+  auto entries = db.table("entries");
+
+  entries.put(makeEntry("c1", "mChar", "艾琳", 50, 1, 1000,
                  {{"rolePosition", "main"}, {"roleHighlighted", true}, {"isFavorite", true},
                   {"tags", {"Hero", "主线"}}, {"summary", "群岛的守望者"},
                   {"fieldValues", {{"affiliation", "f1"}, {"age", 12}, {"temper", {"冷静"}}, {"nickname", "灯塔之女"},
                                    {"born", {{"year", 312}, {"displaySnapshot", "星历312年"}}}}}}));
-  putEntry(makeEntry("c2", "mChar", "博恩", 40, 2, 2000,
+  entries.put(makeEntry("c2", "mChar", "博恩", 40, 2, 2000,
                  {{"rolePosition", "npc"}, {"tags", {"反派"}},
                   {"fieldValues", {{"affiliation", {{"id", "f1"}}}, {"age", "abc"}, {"secret", "藏宝图"}}}}));
-  putEntry(makeEntry("c3", "mChar", "凯拉", 30, 3, 3000,
+  entries.put(makeEntry("c3", "mChar", "凯拉", 30, 3, 3000,
                  {{"timelineImportance", "primary"}, {"notes", "来自北境"},
                   {"fieldValues", {{"affiliation", {"f2"}}, {"age", "9"}, {"temper", {"暴躁", "冷静"}}}}}));
-  putEntry(makeEntry("f1", "mFac", "北方王国", 20, 4, 4000, {{"fieldValues", {{"kind", "王国"}}}}));
-  putEntry(makeEntry("f2", "mFac", "海港商会", 10, 5, 5000, {{"fieldValues", {{"kind", {"商会", "王国"}}}}}));
-  putEntry(makeEntry("law1", "mLaw", "艾琳法典", 60, 6, 6000));
-  putEntry(makeEntry("o1", "mOther", "艾琳", 70, 7, 7000));
+  entries.put(makeEntry("f1", "mFac", "北方王国", 20, 4, 4000, {{"fieldValues", {{"kind", "王国"}}}}));
+  entries.put(makeEntry("f2", "mFac", "海港商会", 10, 5, 5000, {{"fieldValues", {{"kind", {"商会", "王国"}}}}}));
+  entries.put(makeEntry("law1", "mLaw", "艾琳法典", 60, 6, 6000));
+  entries.put(makeEntry("o1", "mOther", "艾琳", 70, 7, 7000, {{"worldId", otherWorldId}}));
 
-  auto nodes = db().table("treeNodes");
+  auto nodes = db.table("treeNodes");
   // 王都 names 博恩 as its main entry although his node lies in 孤岛; 艾琳 is filed under 边境 below 王都.
   nodes.put(folder("F1", "mChar", "王都", nullptr, 1000, "c2"));
   nodes.put(folder("F2", "mChar", "边境", "F1", 1000));
@@ -96,6 +100,8 @@ void EntryListTest::SetUp() {
   nodes.put(folder("Y", "mFac", "乙", "X", 2000));
   nodes.put(entryNode("n3", "mFac", "f1", "X"));
 }
+
+void EntryListTest::SetUp() { putEntryListWorld(db()); }
 
 worlds::EntryListQuery EntryListTest::query(Json json) const {
   if (!json.contains("worldId")) json["worldId"] = worldId;

@@ -12,6 +12,9 @@
 
 namespace lk::testing {
 
+// Stores the fixture world "w1" (and the other world "w2") in the database.
+void putEntryListWorld(store::Database& db);
+
 class EntryListTest : public WorldsTest {
  protected:
   void SetUp() override;
