@@ -45,6 +45,7 @@ export function CalendarPage() {
             <RegimeEditor
               editor={editor}
               referenceCount={page.referenceCount}
+              weekdays={page.weekdays}
               busy={busy}
               focusKey={page.focusKey}
               onRules={page.editRules}

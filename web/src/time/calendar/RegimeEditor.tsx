@@ -8,6 +8,7 @@ import type { RulesPatch } from './useCalendarPage';
 interface Props {
   editor: CalendarEditorState;
   referenceCount: number;
+  weekdays: string[];
   busy: boolean;
   focusKey?: string;
   onRules(patch: RulesPatch): void;
@@ -30,7 +31,7 @@ function Field({ id, label, hint, children }: { id: string; label: string; hint?
   );
 }
 
-export function RegimeEditor({ editor, referenceCount, busy, focusKey, onRules, onAddMonth, onMonth, onSave, onReform }: Props) {
+export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey, onRules, onAddMonth, onMonth, onSave, onReform }: Props) {
   const monthList = useRef<HTMLOListElement>(null);
   useEffect(() => {
     if (!focusKey?.startsWith('month-')) return;
@@ -51,7 +52,7 @@ export function RegimeEditor({ editor, referenceCount, busy, focusKey, onRules, 
           <Field id="lk-cal-name" label="制度名称">
             <Input id="lk-cal-name" value={editor.name} maxLength={200} onChange={(e) => onRules({ name: e.target.value })} />
           </Field>
-          <Field id="lk-cal-week" label="每周天数" hint="星期名称按 晨日、火日…… 自动生成">
+          <Field id="lk-cal-week" label="每周天数" hint={weekdays.length > 0 ? `星期：${weekdays.join('、')}` : undefined}>
             <InputNumber id="lk-cal-week" min={1} max={1000} precision={0} value={editor.weekLength}
               onChange={(v) => onRules({ weekLength: whole(v) })} />
           </Field>

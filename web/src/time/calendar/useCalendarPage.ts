@@ -28,6 +28,8 @@ export interface CalendarPageModel {
   regimes: CalendarRegime[];
   referenceCount: number;
   cards: PreviewCard[];
+  /** The weekday names of the regime the editor describes, as the core drafts them. */
+  weekdays: string[];
   /** The month or holiday just added, so its name box takes the focus. */
   focusKey?: string;
   editRules(patch: RulesPatch): void;
@@ -48,6 +50,7 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
   const [regimes, setRegimes] = useState<CalendarRegime[]>([]);
   const [referenceCount, setReferenceCount] = useState(0);
   const [cards, setCards] = useState<PreviewCard[]>([]);
+  const [weekdays, setWeekdays] = useState<string[]>([]);
   const [focusKey, setFocusKey] = useState<string>();
   // The latest editor, for actions that run after awaits; the page's state may have moved on meanwhile.
   const editorRef = useRef<CalendarEditorState | undefined>(undefined);
@@ -92,7 +95,11 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
     const timer = setTimeout(() => {
       calendarPage
         .preview({ worldId, editor })
-        .then((answer) => turn === previewTurn.current && setCards(answer.cards))
+        .then((answer) => {
+          if (turn !== previewTurn.current) return;
+          setCards(answer.cards);
+          setWeekdays(answer.draft.weekdays.map((w) => w.name));
+        })
         .catch((error: unknown) => console.warn('[CalendarPage] preview failed:', error));
     }, PREVIEW_DELAY_MS);
     return () => clearTimeout(timer);
@@ -191,7 +198,7 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
   }, [worldId]);
 
   return {
-    status, system, editor, regimes, referenceCount, cards, focusKey,
+    status, system, editor, regimes, referenceCount, cards, weekdays, focusKey,
     editRules, addMonth, editMonth, saveRules, createReform, addHoliday, editHoliday, removeHoliday, saveHolidays,
   };
 }

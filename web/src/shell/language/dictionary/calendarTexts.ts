@@ -47,7 +47,6 @@ export const calendarTexts: Record<string, string> = {
   '基础规则': 'Basic Rules',
   '制度名称': 'Regime Name',
   '每周天数': 'Days per Week',
-  '星期名称按 晨日、火日…… 自动生成': 'Weekday names are generated as 晨日, 火日, …',
   '闰年间隔（年）': 'Leap Interval (years)',
   '0 表示不设闰年': '0 means no leap years',
   '闰日名称': 'Leap Day Name',
@@ -173,6 +172,7 @@ export const calendarPhraseRules: readonly (readonly [string, string])[] = [
   ['^内部日序号 (-?\\d+) 至 (-?\\d+)$', 'Days $1 to $2'],
   ['^(\\d+) 个月 · 生效年份 (-?\\d+)$', '$1 {1:month|months} · effective year $2'],
   ['^新月(\\d+)$', 'New Month $1'],
+  ['^星期：(.+)$', 'Weekdays: $1'],
   // Cards
   ['^《(.*)》把一年分为 (\\d+) 个月，共 (-?\\d+) 天，每 (\\d+) 天为一周。$',
     '“$1” divides the year into $2 {2:month|months}, $3 days in all, with a $4-day week.'],
