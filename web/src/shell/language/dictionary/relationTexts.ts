@@ -2,6 +2,8 @@
 // relation types and categories, term statuses, readings, summary lines and questions.
 export const relationTexts: Record<string, string> = {
   '我关联了谁': 'Who This Entry Links To',
+  // The separator between the parts of a term summary, each part a text of its own.
+  '；': '; ',
   '选择目标设定': 'Choose a target entry',
   '按模块分组显示': 'Grouped by content type',
   '按模块筛选': 'Filter by content type',
