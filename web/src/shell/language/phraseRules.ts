@@ -1,5 +1,6 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
 import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
+import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
@@ -65,6 +66,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...entryPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...relationPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

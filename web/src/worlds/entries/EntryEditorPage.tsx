@@ -11,6 +11,11 @@ import { EntryBasicSection } from './EntryBasicSection';
 import { EntryEditorStore, NEW_ENTRY_ID } from './EntryEditorStore';
 import { entryErrorText } from './entryErrors';
 import { EntryFieldCards } from './EntryFieldCards';
+import { AnnotationPanel } from './panels/AnnotationPanel';
+import { CollectionMemberships } from './panels/CollectionMemberships';
+import { EntryAnnotationStore } from './panels/EntryAnnotationStore';
+import { FolderPanel } from './panels/FolderPanel';
+import { useFieldAnnotations } from './panels/useFieldAnnotations';
 import { RelationPanel } from './relations/RelationPanel';
 import { ecologyRoute, entryEditorRoute, entryListRoute, writingRoute } from './routes';
 import './entries.css';
@@ -27,6 +32,8 @@ export function EntryEditorPage() {
   const { notification } = App.useApp();
   const store = useMemo(() => new EntryEditorStore(), []);
   const state = useSyncExternalStore(store.subscribe, store.getState);
+  const annotations = useMemo(() => new EntryAnnotationStore(), []);
+  const fieldAnnotations = useFieldAnnotations(annotations, state.stored?.id);
 
   useEffect(() => {
     let live = true;
@@ -145,7 +152,18 @@ export function EntryEditorPage() {
           revision={state.revision}
           calendar={state.calendar}
           dateErrors={state.dateErrors}
+          {...fieldAnnotations}
         />
+      </section>
+      <section id="entry-folders" className="lk-editor-section">
+        <h2>分类与收录</h2>
+        <FolderPanel
+          worldId={worldId}
+          moduleId={state.module?.id ?? ''}
+          entryId={state.stored?.id}
+          entryTitle={() => draft.title.trim() || (state.stored?.title ?? '')}
+        />
+        <CollectionMemberships worldId={worldId} entryId={state.stored?.id} />
       </section>
       <section id="entry-relations" className="lk-editor-section">
         <h2>关系</h2>
@@ -160,6 +178,10 @@ export function EntryEditorPage() {
           placeholder="写给自己的补充说明、灵感或待办"
           onChange={(e) => store.patch((d) => ({ ...d, notes: e.target.value }))}
         />
+      </section>
+      <section id="entry-annotations" className="lk-editor-section">
+        <h2>创作批注</h2>
+        <AnnotationPanel annotations={annotations} worldId={worldId} entryId={state.stored?.id} fields={state.module?.fields ?? []} />
       </section>
     </div>
   );

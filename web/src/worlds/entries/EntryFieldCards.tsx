@@ -14,9 +14,12 @@ interface Props {
   revision: number;
   calendar: EditorCalendar | undefined;
   dateErrors: Record<string, string>;
+  /** For a stored entry: each field's number of annotations and its "批注" button's action. */
+  annotationCounts?: Record<string, number>;
+  onAnnotate?: (fieldKey: string) => void;
 }
 
-export function EntryFieldCards({ store, draft, view, revision, calendar, dateErrors }: Props) {
+export function EntryFieldCards({ store, draft, view, revision, calendar, dateErrors, annotationCounts, onAnnotate }: Props) {
   const catalogue = useCatalogue();
   // Groups the user opened or closed, against their starting state (advanced groups start closed).
   const [toggled, setToggled] = useState<ReadonlySet<string>>(new Set());
@@ -53,6 +56,11 @@ export function EntryFieldCards({ store, draft, view, revision, calendar, dateEr
                     <span className="lk-field-type">
                       {catalogue ? labelOf(typeOptions(catalogue), field.type) : field.type}
                     </span>
+                    {onAnnotate && (
+                      <Button size="small" type="text" className="lk-field-annotate" onClick={() => onAnnotate(field.key)}>
+                        {`批注 ${annotationCounts?.[field.key] ?? 0}`}
+                      </Button>
+                    )}
                   </div>
                   {field.helpText && <p className="lk-muted">{field.helpText}</p>}
                   {view.tips[field.key] && <p className="lk-condition-tip">{view.tips[field.key]}</p>}

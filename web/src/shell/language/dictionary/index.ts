@@ -1,5 +1,6 @@
 // The English dictionary: interface texts, long texts and guide texts, later parts overriding earlier.
 import { entryFieldTexts } from './entryFieldTexts';
+import { entryPanelTexts } from './entryPanelTexts';
 import { entryListTexts } from './entryListTexts';
 import { entryTexts } from './entryTexts';
 import { guideTexts } from './guideTexts';
@@ -17,4 +18,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, longTexts, guideTexts);
