@@ -177,7 +177,8 @@ describe('entry relation panel', () => {
     await faction.locator('[data-ref-id="entry_council"]').getByText('潮汐议会 · 海上势力').waitFor();
     await born.getByText('当前显示：1203年 第1月15日').waitFor();
     await myList.getByText('林夕 贸易往来 灰烬教团', { exact: true }).waitFor();
-    expect(await rowTexts(myList)).toEqual(['林夕 隶属于 潮汐议会', '林夕 贸易往来 灰烬教团']);
+    // Stored relations come back in the store's order, not the order they were added in.
+    expect((await rowTexts(myList)).sort()).toEqual(['林夕 贸易往来 灰烬教团', '林夕 隶属于 潮汐议会']);
     await myList.getByText('议会的耳目', { exact: true }).waitFor();
     await careerList.getByText('现任 · 十年前 ~ 至今', { exact: true }).waitFor();
     expect(await saveButton(page).isDisabled()).toBe(true);
@@ -223,6 +224,68 @@ describe('entry relation panel', () => {
     await page.getByText('已保存', { exact: true }).waitFor();
     await careerList.getByText('副团长', { exact: true }).waitFor();
     await expect.poll(() => rowTexts(myList)).toEqual(['林夕 隶属于 潮汐议会']);
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
+  it('takes types out of the choices without touching relations, and deletes incoming relations at once', async () => {
+    await rpc('entryRepository.create', { entry: entry('entry_raven', worldId, PEOPLE, '白鸦', 10) });
+    await rpc('entryRepository.create', { entry: entry('entry_elder', worldId, PEOPLE, '老林', 11) });
+    const relation = (id: string, from: string, type: string) => ({
+      id, worldId, fromEntryId: from, toEntryId: 'entry_raven', relationType: type, relationTypeCategory: 'character', termStatus: 'unknown', createdAt: STAMP,
+    });
+    await rpc('relationRepository.create', { relation: relation('rel_parent', 'entry_elder', '父母') });
+    await rpc('relationRepository.create', { relation: relation('rel_ally', 'entry_council', '盟友') });
+    const page = await context.newPage();
+    const errors: string[] = [];
+    const dialogs: string[] = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('dialog', (d) => {
+      dialogs.push(d.message());
+      void d.accept();
+    });
+    await page.goto(`${program.origin}/world/${worldId}/entries/entry_raven`);
+    const panel = page.locator('#entry-relations');
+    const incoming = panel.locator('[aria-label="反向关系"]');
+    await incoming.getByText('白鸦 子女 老林', { exact: true }).waitFor();
+    await incoming.getByText('这是反向引用，语义仍按“潮汐议会 盟友 白鸦”读取。', { exact: true }).waitFor();
+
+    // Two character types leave the choices; the question counts the one an incoming relation uses.
+    const types = panel.locator('.lk-relation-types');
+    await chooseOption(page, types.getByLabel('关系分类'), '人物关系');
+    const quick = types.locator('[aria-label="常用关系"]');
+    await quick.getByRole('button', { name: '父母', exact: true }).waitFor();
+    await types.getByRole('button', { name: '批量删除' }).click();
+    const pruning = types.locator('[aria-label="批量删除可选关系"]');
+    await pruning.getByRole('button', { name: '确认删除' }).click();
+    await page.getByText('还没有选择关系类型').waitFor();
+    await pruning.getByRole('checkbox', { name: '父母' }).check();
+    await pruning.getByRole('checkbox', { name: '朋友' }).check();
+    await pruning.getByText('已选 2 / 10 个', { exact: true }).waitFor();
+    await pruning.getByRole('button', { name: '确认删除' }).click();
+    await page.getByText('已批量删除可选关系').waitFor();
+    expect(dialogs.at(-1)).toBe(
+      '确定从可选关系里删除 2 个 关系类型吗？\n“父母”、“朋友”\n\n其中 1 个关系类型已有关系记录。这只会从“可选关系”里移除，不会删除已经创建的关系记录。' +
+        '\n\n如果删错，可以通过“+ 新建关系类型”重新添加同名关系。',
+    );
+    await expect.poll(() => quick.getByRole('button', { name: '父母', exact: true }).count()).toBe(0);
+    const catalog = await rpc<{ name: string; enabled?: boolean }[]>('relationTypeCatalog.read', { worldId });
+    expect(catalog.filter((t) => t.enabled === false).map((t) => t.name).sort()).toEqual(['朋友', '父母']);
+    expect(await rpc<Relation[]>('relationRepository.listIncoming', { entryId: 'entry_raven' })).toHaveLength(2);
+
+    // Incoming relations are deleted at once, without a save.
+    const block = panel.locator('[aria-label="反向引用"]');
+    await block.getByRole('button', { name: '批量删除' }).click();
+    await block.getByRole('button', { name: '确认删除' }).click();
+    await page.getByText('还没有选择反向关系').waitFor();
+    await block.getByRole('button', { name: '全选' }).click();
+    await block.getByText('已选 2 / 2 条', { exact: true }).waitFor();
+    await block.getByRole('button', { name: '确认删除' }).click();
+    await page.getByText('已删除 2 条反向关系。').waitFor();
+    expect(dialogs.at(-1)).toBe('确定删除选中的 2 条反向关系吗？\n\n这些关系来自其他条目，删除后会立即生效。');
+    expect(await rpc<Relation[]>('relationRepository.listIncoming', { entryId: 'entry_raven' })).toEqual([]);
+    await panel.getByText('暂时没有其他设定通过关系或引用填写项指向当前设定。').waitFor();
+    expect(await saveButton(page).isDisabled()).toBe(true);
     expect(errors).toEqual([]);
     await page.close();
   });
