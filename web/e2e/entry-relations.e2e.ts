@@ -150,6 +150,15 @@ describe('entry relation panel', () => {
     // A career record is listed only in its own section.
     expect(await rowTexts(myList)).toEqual(['林夕 隶属于 潮汐议会', '林夕 贸易往来 灰烬教团']);
 
+    // The relation drafts are autosaved with the editor draft and come back with it.
+    await page.getByText('草稿已保存在本机，尚未正式保存').waitFor();
+    await page.reload();
+    await page.getByText('已恢复草稿').waitFor();
+    await myList.getByText('林夕 贸易往来 灰烬教团', { exact: true }).waitFor();
+    expect(await rowTexts(myList)).toEqual(['林夕 隶属于 潮汐议会', '林夕 贸易往来 灰烬教团']);
+    await careerList.getByText('现任 · 十年前 ~ 至今', { exact: true }).waitFor();
+    expect(await rpc<Relation[]>('relationRepository.listByWorld', { worldId })).toEqual([]);
+
     await saveButton(page).click();
     await page.getByText('条目已创建并进入编辑状态。').waitFor();
     await expect.poll(() => new URL(page.url()).pathname).toMatch(new RegExp(`^/world/${worldId}/entries/entry_[0-9a-f-]{36}$`));
