@@ -3,6 +3,8 @@
 // data, map-encoded references, and the page the query answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/store/entry_repository.h"
 #include "support/error_code.h"
 #include "worlds/entry_list_fixture.h"
@@ -11,6 +13,13 @@ namespace lk::testing {
 namespace {
 
 using Ids = std::vector<std::string>;
+
+// n field filters on made-up keys.
+Json manyFilters(std::size_t n) {
+  Json out = Json::object();
+  for (std::size_t i = 0; i < n; ++i) out["k" + std::to_string(i)] = {{"op", "notEmpty"}};
+  return out;
+}
 
 struct Case {
   const char* name;
@@ -197,12 +206,37 @@ TEST_F(EntryListTest, QueriesPastTheirBoundsAreRefused) {
       {"search longer than a label", {{"q", std::string(201, 'a')}}},
       {"filters that are no object", {{"fieldFilters", Json::array()}}},
       {"selected ids that are no strings", {{"selectedIds", {1}}}},
+      {"limit that is no whole number", {{"limit", 2.5}}},
+      {"negative limit", {{"limit", -1}}},
+      {"offset past the largest whole number", {{"offset", Json(std::uint64_t{1} << 63)}}},
+      {"search that is no text", {{"q", {{"x", 1}}}}},
+      {"module id longer than a label", {{"moduleId", std::string(201, 'm')}}},
+      {"tag longer than a label", {{"tag", std::string(201, 'x')}}},
+      {"more field filters than allowed", {{"fieldFilters", manyFilters(worlds::kMaxFieldFilters + 1)}}},
+      {"field filter key longer than a label", {{"fieldFilters", {{std::string(201, 'k'), {{"op", "empty"}}}}}}},
+      {"field filter value longer than a label",
+       {{"fieldFilters", {{"age", {{"op", "equals"}, {"value", std::string(201, '1')}}}}}}},
+      {"more selected ids than allowed", {{"selectedIds", Json(std::vector<std::string>(worlds::kMaxSelectedIds + 1, "c1"))}}},
   };
   for (const auto& [name, q] : cases) {
     SCOPED_TRACE(name);
     EXPECT_EQ(codeOf([&] { page(q); }), "INVALID_ARGUMENT");
   }
   EXPECT_EQ(codeOf([&] { page({{"worldId", "nowhere"}}); }), "WORLD_NOT_FOUND");
+  EXPECT_EQ(codeOf([&] { worlds::entryListQueryFromJson(Json::array()); }), "INVALID_ARGUMENT");
+}
+
+TEST_F(EntryListTest, QueriesAtTheirBoundsAreAnswered) {
+  // The most filters allowed, each naming no field of the module, are all ignored.
+  EXPECT_EQ(page({{"moduleId", "mFac"}, {"fieldFilters", manyFilters(worlds::kMaxFieldFilters)}})["total"], 2);
+  EXPECT_EQ(page({{"q", std::string(200, 'a')}})["total"], 0);
+  const Json last = page({{"limit", worlds::kMaxEntryListPage}, {"offset", 4}});
+  EXPECT_EQ(last["total"], 5);
+  EXPECT_EQ(last["rows"].size(), 1u);
+  const Json far = page({{"limit", worlds::kMaxEntryListPage}, {"offset", INT64_MAX}});
+  EXPECT_EQ(far["total"], 5);
+  EXPECT_TRUE(far["rows"].empty());
+  EXPECT_TRUE(page({{"limit", 0}})["rows"].empty());
 }
 
 }  // namespace
