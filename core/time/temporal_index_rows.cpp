@@ -59,10 +59,12 @@ std::optional<Json> dateRow(const IndexRowContext& c, const Json& field, const J
   row["rangeType"] = "fixed";
   const auto day = dayOf(value);
   setDays(row, day, day);
-  const std::string precision = firstText({textAt(value, "precision"), "exact_day"});
-  const std::string confidence = firstText({textAt(value, "confidence"), "confirmed"});
-  row["precision"] = precision;
-  row["confidence"] = confidence;
+  // A date carries its own precision and confidence; one that lacks them (an imported value) keeps
+  // them absent and counts as approximate, since nothing says it is an exact, confirmed day.
+  const std::string precision = textAt(value, "precision");
+  const std::string confidence = textAt(value, "confidence");
+  if (!precision.empty()) row["precision"] = precision;
+  if (!confidence.empty()) row["confidence"] = confidence;
   row["isApproximate"] = confidence != "confirmed" || precision != "exact_day";
   return row;
 }

@@ -29,8 +29,9 @@ bool hasIndexedFields(const Json& fields);
 
 // The rows of one entry, in the module's field-array order:
 // - a field whose `timelineDisplay` is "hidden" or whose `timeline` is false gives nothing;
-// - a `worldDate` field holding a "world_date" value gives one "fixed" row on its day (precision and
-//   confidence default to "exact_day" and "confirmed"); approximate unless both are those;
+// - a `worldDate` field holding a "world_date" value gives one "fixed" row on its day with the value's
+//   precision and confidence (absent when the value has none); approximate unless they are "exact_day"
+//   and "confirmed";
 // - a `worldDateRange` field holding a "world_date_range" value gives one row from the smaller to the
 //   larger day (a missing side stays missing), side precisions and confidences from the range, else from
 //   its dates, the row's precision the start's, else the end's, else "unknown", its confidence likewise
