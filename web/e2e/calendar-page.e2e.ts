@@ -65,8 +65,8 @@ describe('calendar page', () => {
     await open();
     await expect.poll(() => page.locator('.lk-calendar-month').count()).toBe(12);
     for (const order of [1, 12]) {
-      expect(await month(order).getByLabel('月份名称').inputValue()).toBe(`第${order}月`);
-      expect(await month(order).getByLabel('月份天数').inputValue()).toBe('30');
+      expect(await month(order).getByLabel(`第 ${order} 个月份的名称`).inputValue()).toBe(`第${order}月`);
+      expect(await month(order).getByLabel(`第 ${order} 个月份的天数`).inputValue()).toBe('30');
     }
     await page.getByText('星期：晨日、火日、水日、木日、金日、土日、星日').waitFor();
     await card('current').getByText('《默认制度》把一年分为 12 个月，共 360 天，每 7 天为一周。').waitFor();
@@ -80,7 +80,7 @@ describe('calendar page', () => {
   });
 
   it('saves a renamed month with 保存规则 and keeps it over a reload', async () => {
-    await month(1).getByLabel('月份名称').fill('霜月');
+    await month(1).getByLabel('第 1 个月份的名称').fill('霜月');
     await card('reform').getByText('当前从“霜月”开始，到“第12月”结束。').waitFor();
     await card('preview').getByText('参考时间 0 会显示为：0年 霜月1日').waitFor();
     await page.getByRole('button', { name: '保存规则' }).click();
@@ -93,13 +93,13 @@ describe('calendar page', () => {
 
     await page.reload();
     await status().getByText('已读取默认历法。').waitFor();
-    await expect.poll(() => month(1).getByLabel('月份名称').inputValue()).toBe('霜月');
+    await expect.poll(() => month(1).getByLabel('第 1 个月份的名称').inputValue()).toBe('霜月');
     expect(await page.getByLabel('闰日名称').inputValue()).toBe('闰日');
     expect((await regimes())[0].months.map((m) => m.name).slice(0, 2)).toEqual(['霜月', '第2月']);
   });
 
   it('refuses to save a regime with a month of no days, with the check message, and stores nothing', async () => {
-    await month(2).getByLabel('月份天数').fill('');
+    await month(2).getByLabel('第 2 个月份的天数').fill('');
     const message = '月份名称不能为空，且月份天数必须大于 0。';
     await card('check').getByText(message).waitFor();
     expect(await card('check').getAttribute('data-tone')).toBe('danger');
@@ -110,7 +110,7 @@ describe('calendar page', () => {
     expect(await page.locator('.lk-calendar-status .ant-tag').textContent()).toBe('有错误');
     expect((await regimes())[0].months[1].days).toBe(30);
 
-    await month(2).getByLabel('月份天数').fill('30');
+    await month(2).getByLabel('第 2 个月份的天数').fill('30');
     await card('check').getByText('当前规则完整，可以用于条目日期、时间线和后续改制。').waitFor();
   });
 

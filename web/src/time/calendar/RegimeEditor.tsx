@@ -77,9 +77,9 @@ export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey,
           {editor.months.map((m, index) => (
             <li key={`${m.order}-${index}`} className="lk-calendar-month" data-order={m.order}>
               <span className="lk-calendar-month-order">{m.order}</span>
-              <Input aria-label="月份名称" data-month-name={m.order} value={m.name} maxLength={200}
+              <Input aria-label={`第 ${m.order} 个月份的名称`} data-month-name={m.order} value={m.name} maxLength={200}
                 onChange={(e) => onMonth(index, { name: e.target.value })} />
-              <InputNumber aria-label="月份天数" min={1} precision={0} value={m.days} addonAfter="天"
+              <InputNumber aria-label={`第 ${m.order} 个月份的天数`} min={1} precision={0} value={m.days} addonAfter="天"
                 onChange={(v) => onMonth(index, { days: whole(v) })} />
             </li>
           ))}

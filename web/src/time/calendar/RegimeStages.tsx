@@ -9,6 +9,7 @@ export function RegimeStages({ worldId, regimes, editingId }: { worldId: string;
   return (
     <section className="lk-calendar-section" aria-labelledby="lk-cal-stages">
       <h2 id="lk-cal-stages">制度阶段</h2>
+      <p className="lk-calendar-hint">改制按连续衔接处理：旧制度在新制度生效日的前一天结束，新制度从生效日开始。</p>
       {regimes.length === 0 ? (
         <p className="lk-calendar-hint">还没有保存过历法制度。</p>
       ) : (

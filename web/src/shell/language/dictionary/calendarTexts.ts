@@ -54,8 +54,6 @@ export const calendarTexts: Record<string, string> = {
   '只用于右侧的日期预览，不会保存': 'Only for the date preview on the right; not saved',
   '月份': 'Month',
   '月份与天数': 'Months and Days',
-  '月份名称': 'Month name',
-  '月份天数': 'Days in month',
   '天': 'days',
   '添加月份': 'Add Month',
   '改制边界': 'Reform Boundary',
@@ -66,6 +64,8 @@ export const calendarTexts: Record<string, string> = {
   '创建历法改制': 'Create Calendar Reform',
   // Stages
   '制度阶段': 'Regime Stages',
+  '改制按连续衔接处理：旧制度在新制度生效日的前一天结束，新制度从生效日开始。':
+    'Reforms are continuous: the old regime ends the day before the new one takes effect, and the new one starts on its effective day.',
   '还没有保存过历法制度。': 'No calendar regime has been saved yet.',
   '生效中': 'In force',
   '已废止': 'Retired',
@@ -173,6 +173,8 @@ export const calendarPhraseRules: readonly (readonly [string, string])[] = [
   ['^(\\d+) 个月 · 生效年份 (-?\\d+)$', '$1 {1:month|months} · effective year $2'],
   ['^新月(\\d+)$', 'New Month $1'],
   ['^星期：(.+)$', 'Weekdays: $1'],
+  ['^第 (\\d+) 个月份的名称$', 'Name of month $1'],
+  ['^第 (\\d+) 个月份的天数$', 'Days in month $1'],
   // Cards
   ['^《(.*)》把一年分为 (\\d+) 个月，共 (-?\\d+) 天，每 (\\d+) 天为一周。$',
     '“$1” divides the year into $2 {2:month|months}, $3 days in all, with a $4-day week.'],
