@@ -11,6 +11,8 @@ export interface ItemActions {
   open(row: EntryListRow): void;
   move(row: EntryListRow, direction: MoveDirection): void;
   toggle(row: EntryListRow): void;
+  /** Lists the entries that carry the tag. */
+  tag(tag: string): void;
 }
 
 export interface ItemProps {
@@ -55,7 +57,9 @@ export function EntryListItem(props: ItemProps) {
   const tags = (
     <span className="lk-entry-tags">
       {row.tags.map((t) => (
-        <Tag key={t}>{t}</Tag>
+        <button key={t} type="button" className="lk-entry-tag" tabIndex={-1} onClick={() => actions.tag(t)}>
+          {t}
+        </button>
       ))}
       <span className="lk-muted">{`${row.tags.length} 个标签`}</span>
     </span>

@@ -13,7 +13,7 @@ import * as address from './entryListAddress';
 import { batchDelete, batchMoveToFolder, batchTag, moveEntry } from './entryListActions';
 import { withFieldFilter, type FieldFilters } from './entryListFormat';
 import { readSortMode, readStructureMode, writeSortMode, writeStructureMode, type StructureMode } from './entryListPreferences';
-import { EntryListStore } from './EntryListStore';
+import { EntryListStore, filtersKey, type EntryListFilters } from './EntryListStore';
 import { EntryBatchPanel } from './EntryBatchPanel';
 import { EntryFilterPanel } from './EntryFilterPanel';
 import type { ItemActions } from './EntryListItem';
@@ -62,38 +62,38 @@ export function EntryListPage() {
     setTreeFolderId('');
   }
 
-  const queryKey = JSON.stringify([worldId, filters, fieldFilters, treeFolderId, sortMode]);
+  const query: EntryListFilters = { worldId, ...filters, treeFolderId, fieldFilters, sortMode };
+  const queryKey = filtersKey(query);
   useEffect(() => {
-    if (!worldId) return;
-    store.setFilters({ worldId, ...filters, treeFolderId, fieldFilters, sortMode });
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- the key spells out every input
-  }, [queryKey, store]);
+    if (worldId) store.setFilters(JSON.parse(queryKey) as EntryListFilters);
+  }, [queryKey, store, worldId]);
 
   useEffect(() => subscribeCoalesced({ worldId: () => worldId, onReload: () => void store.refresh() }), [store, worldId]);
 
   const page = data.page && data.page.worldId === worldId ? data.page : undefined;
 
   // Addresses naming a hidden module, a missing field or target are corrected without a word.
+  const current = data.answered === queryKey;
   useEffect(() => {
-    if (!page || data.loading) return;
+    if (!page || !current) return;
     const corrected = address.correctionFor(params, page.state);
     if (corrected !== undefined) setParams(new URLSearchParams(corrected), { replace: true });
     if (treeFolderId && !page.state.treeFolderId) setTreeFolderId('');
-  }, [page, data.loading, params, setParams, treeFolderId]);
+  }, [page, current, params, setParams, treeFolderId]);
 
   // The structure is remembered per module; a module whose tree holds folders opens as a tree.
   const activeModule = page?.state.moduleId ?? '';
   const hasTree = (page?.tree?.folderCount ?? 0) > 0;
   const restoredFor = useRef('');
   useEffect(() => {
-    if (!page || data.loading) return;
+    if (!page || !current) return;
     const key = `${worldId}\u0000${activeModule}`;
     if (restoredFor.current === key) return;
     restoredFor.current = key;
     const mode = readStructureMode(worldId, activeModule, hasTree);
     setStructure(mode);
     if (mode === 'flat') setTreeFolderId('');
-  }, [page, data.loading, worldId, activeModule, hasTree]);
+  }, [page, current, worldId, activeModule, hasTree]);
 
   const go = useCallback((next: Partial<address.AddressFilters>) => setParams(new URLSearchParams(address.addressSearch(next))), [setParams]);
   const onSearch = useCallback((q: string) => go({ ...address.readAddress(params), q: address.boundedText(q) }), [go, params]);
@@ -125,6 +125,7 @@ export function EntryListPage() {
     () => ({
       open: (row) => navigate(entryEditorRoute(worldId, row.id)),
       toggle: (row) => store.toggle(row.id),
+      tag: (tag) => go({ ...address.readAddress(params), tag }),
       move: (row, direction) => {
         if (moving) return;
         if (sortMode !== 'custom') changeSort('custom');
@@ -133,7 +134,7 @@ export function EntryListPage() {
       },
     }),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- changeSort only writes the world's preference
-    [navigate, worldId, store, moving, sortMode, notices],
+    [navigate, worldId, store, moving, sortMode, notices, go, params],
   );
 
   const runBatch = async (work: () => Promise<boolean>, after?: () => void) => {

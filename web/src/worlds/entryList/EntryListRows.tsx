@@ -59,16 +59,25 @@ export function EntryListRows(props: EntryListRowsProps) {
     if (last >= first) onRange(first, last);
   }, [first, last, onRange, total]);
 
+  // The entry to focus once it is on screen with its data: far jumps first scroll and fetch.
+  const wantFocus = useRef<number | undefined>(undefined);
+  useEffect(() => {
+    const position = wantFocus.current;
+    if (position === undefined) return;
+    const node = listRef.current?.querySelector<HTMLElement>(`article[data-position="${position}"]`);
+    if (!node) return;
+    wantFocus.current = undefined;
+    node.focus();
+  });
   const focusPosition = (position: number) => {
     if (position < 0 || position >= total) return;
+    wantFocus.current = position;
+    const node = listRef.current?.querySelector<HTMLElement>(`article[data-position="${position}"]`);
+    if (node) {
+      wantFocus.current = undefined;
+      node.focus();
+    }
     virtualizer.scrollToIndex(Math.floor(position / columns), { align: 'auto' });
-    let tries = 0;
-    const attempt = () => {
-      const node = listRef.current?.querySelector<HTMLElement>(`[data-position="${position}"]`);
-      if (node) node.focus();
-      else if (tries++ < 10) requestAnimationFrame(attempt);
-    };
-    requestAnimationFrame(attempt);
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLElement>, row: EntryListRow) => {

@@ -14,12 +14,17 @@ export interface EntryListData {
   loading: boolean;
   error: string | undefined;
   selected: ReadonlySet<string>;
+  /** The filters `page` answers, as `filtersKey` writes them. */
+  answered: string;
 }
 
 /** The filters of one query, without the window of rows. */
 export type EntryListFilters = Omit<EntryListQueryInput, 'offset' | 'limit' | 'selectedIds'>;
 
 const chunkOf = (index: number) => Math.floor(index / ROW_CHUNK);
+
+/** Two sets of filters are the same query when their keys are equal. */
+export const filtersKey = (filters: EntryListFilters) => JSON.stringify(filters);
 
 export class EntryListStore extends PageState<EntryListData> {
   private filters: EntryListFilters | undefined;
@@ -29,7 +34,7 @@ export class EntryListStore extends PageState<EntryListData> {
   private range: [number, number] = [0, ROW_CHUNK - 1];
 
   constructor() {
-    super({ page: undefined, rows: new Map(), loading: true, error: undefined, selected: new Set() });
+    super({ page: undefined, rows: new Map(), loading: true, error: undefined, selected: new Set(), answered: '' });
   }
 
   /** The filters the last answer was asked for (what reorder and batch operations work on). */
@@ -39,7 +44,7 @@ export class EntryListStore extends PageState<EntryListData> {
 
   /** New filters start from the top; the same filters again change nothing. */
   setFilters(filters: EntryListFilters): void {
-    const key = JSON.stringify(filters);
+    const key = filtersKey(filters);
     if (key === this.key) return;
     this.key = key;
     this.filters = filters;
@@ -95,6 +100,7 @@ export class EntryListStore extends PageState<EntryListData> {
   private async reload(fresh: boolean): Promise<void> {
     const filters = this.filters;
     if (!filters) return;
+    const key = this.key;
     const generation = ++this.generation;
     this.requested.clear();
     if (fresh) this.set({ ...this.state, loading: true, error: undefined });
@@ -118,12 +124,12 @@ export class EntryListStore extends PageState<EntryListData> {
       const kept = new Set(head.selectedIds);
       const asked = new Set(sent);
       const selected = new Set([...this.state.selected].filter((id) => kept.has(id) || !asked.has(id)));
-      this.set({ page: head, rows, loading: false, error: undefined, selected });
+      this.set({ page: head, rows, loading: false, error: undefined, selected, answered: key });
     } catch (error) {
       if (generation !== this.generation) return;
       console.warn('[EntryList] load failed:', error);
       const code = (error as { code?: string }).code;
-      this.set({ ...this.state, page: undefined, rows: new Map(), loading: false, error: code ?? 'ENTRY_LIST_LOAD_FAILED' });
+      this.set({ ...this.state, page: undefined, rows: new Map(), loading: false, error: code ?? 'ENTRY_LIST_LOAD_FAILED', answered: key });
     }
   }
 }

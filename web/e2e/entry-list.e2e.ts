@@ -1,0 +1,170 @@
+// The entry list end to end: a search and a tag chosen on a card go into the address and survive a
+// reload; a move in custom order and a batch tag are written to the store and read back after a
+// reload; a long list keeps only the rows on screen in the page while the keyboard reaches its end.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, signedInContext } from './support/browser';
+import { callRpc, startProgram, type RunningProgram } from './support/program';
+
+interface Entry {
+  id: string;
+  tags: string[];
+  sortOrder?: number;
+}
+
+const stamp = (day: number, second: number) => new Date(Date.UTC(2026, 0, day, 0, 0, second)).toISOString();
+
+describe('entry list', () => {
+  let program: RunningProgram;
+  let browser: Browser;
+  let context: BrowserContext;
+  let worldId: string;
+  let moduleId: string;
+  const rpc = <T>(operation: string, args: object) => callRpc<T>(program, operation, args);
+
+  const entry = (worldOf: string, moduleOf: string, id: string, title: string, i: number, extra: object = {}) =>
+    rpc('entryRepository.create', {
+      entry: {
+        id, worldId: worldOf, moduleId: moduleOf, title, summary: '', notes: '', tags: [], fieldValues: {},
+        createdAt: stamp(1, i), updatedAt: stamp(2, i), sortOrder: (i + 1) * 1000, ...extra,
+      },
+    });
+
+  const titles = async (page: Page) => page.locator('article .lk-entry-title').allInnerTexts();
+  const count = (page: Page) => page.locator('.lk-entry-count');
+
+  beforeAll(async () => {
+    program = await startProgram();
+    browser = await launchBrowser();
+    context = await signedInContext(browser, program);
+    worldId = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '群岛' } })).id;
+    const modules = await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId });
+    moduleId = modules.find((m) => m.name === '地点')!.id;
+    const rows: [string, string, object][] = [
+      ['e_harbour', '风暴港', { tags: ['远航'], summary: '群岛最大的港口' }],
+      ['e_lighthouse', '白石灯塔', { notes: '夜里为船指路' }],
+      ['e_market', '潮汐集市', { tags: ['远航', '贸易'] }],
+      ['e_shrine', '海神祠', {}],
+      ['e_reef', '黑礁', { tags: ['危险'] }],
+    ];
+    for (const [i, [id, title, extra]] of rows.entries()) await entry(worldId, moduleId, id, title, i, extra);
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await program?.stop();
+  });
+
+  const open = async (search = '') => {
+    const page = await context.newPage();
+    await page.goto(`${program.origin}/world/${worldId}/entries${search}`);
+    await count(page).waitFor();
+    return page;
+  };
+
+  it('searches through the address and keeps the search after a reload', async () => {
+    const page = await open();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：5 条');
+    await page.getByPlaceholder('搜索设定标题、简介、备注、标签').fill('指路');
+    await expect.poll(() => titles(page)).toEqual(['白石灯塔']);
+    expect(new URL(page.url()).searchParams.get('q')).toBe('指路');
+    await page.reload();
+    await expect.poll(() => titles(page)).toEqual(['白石灯塔']);
+    expect(await page.getByPlaceholder('搜索设定标题、简介、备注、标签').inputValue()).toBe('指路');
+    await page.close();
+  });
+
+  it('filters by a tag chosen on a card and clears it again', async () => {
+    const page = await open();
+    await page.locator('[data-entry-id="e_harbour"] .lk-entry-tag', { hasText: '远航' }).click();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    expect(new URL(page.url()).searchParams.get('tag')).toBe('远航');
+    await page.getByText('当前按标签').waitFor();
+    expect((await titles(page)).sort()).toEqual(['潮汐集市', '风暴港'].sort());
+    await page.reload();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    await page.locator('.lk-entry-tag-note').getByRole('button', { name: '清空筛选' }).click();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：5 条');
+    expect(new URL(page.url()).search).toBe('');
+    await page.close();
+  });
+
+  it.each([
+    { name: 'a hidden or missing module', search: '?moduleId=nothing&q=%E6%B8%AF', want: '?q=%E6%B8%AF' },
+    { name: 'an unknown scope', search: '?scope=everything', want: '' },
+    { name: 'a reference field that does not exist', search: `?refModule=nothing&refField=none&refTarget=e_reef`, want: '' },
+  ])('corrects $name in the address without a word', async ({ search, want }) => {
+    const page = await open(search);
+    await expect.poll(() => new URL(page.url()).search).toBe(want);
+    await page.close();
+  });
+
+  it('moves an entry up in custom order, stores it and shows it after a reload', async () => {
+    const page = await open(`?moduleId=${moduleId}`);
+    await page.locator('.lk-entry-toolbar .ant-select').click();
+    await page.locator('.ant-select-item-option', { hasText: '自定义排序' }).click();
+    await expect.poll(() => titles(page)).toEqual(['风暴港', '白石灯塔', '潮汐集市', '海神祠', '黑礁']);
+    await page.locator('[data-entry-id="e_market"]').getByRole('button', { name: '上移' }).click();
+    await expect.poll(() => titles(page)).toEqual(['风暴港', '潮汐集市', '白石灯塔', '海神祠', '黑礁']);
+    const ids = await rpc<string[]>('entryList.displayedIds', { query: { worldId, moduleId, sortMode: 'custom' } });
+    expect(ids.slice(0, 3)).toEqual(['e_harbour', 'e_market', 'e_lighthouse']);
+    await page.reload();
+    await expect.poll(() => titles(page)).toEqual(['风暴港', '潮汐集市', '白石灯塔', '海神祠', '黑礁']);
+    expect(await page.locator('[data-entry-id="e_harbour"]').getByRole('button', { name: '上移' }).isDisabled()).toBe(true);
+    await page.close();
+  });
+
+  it('adds a tag to the chosen entries in one go and reads it back after a reload', async () => {
+    const page = await open();
+    await page.getByRole('button', { name: '整理资料' }).click();
+    const tagBox = page.getByPlaceholder('例如：待细化 / 海洋生物 / 核心设定');
+    await tagBox.fill('待细化');
+    await page.getByRole('button', { name: '添加标签' }).click();
+    await page.getByText('还没有选择条目').waitFor();
+    for (const id of ['e_shrine', 'e_reef']) await page.locator(`[data-entry-id="${id}"]`).getByText('选择').click();
+    await page.getByText('已选择 2 条；这里只做批量归类、标签和顺序整理，不改变设定的分类类型。').waitFor();
+    await page.getByRole('button', { name: '添加标签' }).click();
+    await page.getByText('已为 2 个条目添加“待细化”。').waitFor();
+    for (const id of ['e_shrine', 'e_reef']) {
+      expect((await rpc<Entry>('entryRepository.getById', { id })).tags).toContain('待细化');
+    }
+    expect((await rpc<Entry>('entryRepository.getById', { id: 'e_harbour' })).tags).toEqual(['远航']);
+    await page.reload();
+    await page.locator('[data-entry-id="e_reef"] .lk-entry-tag', { hasText: '待细化' }).waitFor();
+    await page.locator('[data-entry-id="e_reef"] .lk-entry-tag', { hasText: '待细化' }).click();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    await page.close();
+  });
+
+  it('keeps only the rows on screen in the page and reaches the last one from the keyboard', async () => {
+    const bigWorld = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '长卷' } })).id;
+    const bigModule = (await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId: bigWorld }))[1].id;
+    const total = 450;
+    await Promise.all(
+      Array.from({ length: 9 }, async (_, lane) => {
+        for (let i = lane; i < total; i += 9) await entry(bigWorld, bigModule, `big_${i}`, `卷 ${i}`, i);
+      }),
+    );
+    const page = await context.newPage();
+    await page.goto(`${program.origin}/world/${bigWorld}/entries`);
+    await expect.poll(() => count(page).innerText()).toBe(`当前结果：${total} 条`);
+    await page.locator('article').first().waitFor();
+    expect(await page.locator('article').count()).toBeLessThan(60);
+    // Newest first: the last row is the first entry made.
+    await page.locator('article').first().focus();
+    await page.keyboard.press('End');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-entry-id'))).toBe('big_0');
+    expect(await page.locator('article').count()).toBeLessThan(60);
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    const above = await page.evaluate(() => document.activeElement?.getAttribute('data-position'));
+    expect(Number(above)).toBe(total - 1 - 3 * (await columnsOf(page)));
+    await page.close();
+  });
+});
+
+/** Cards sit side by side: the number in the first line of the list. */
+async function columnsOf(page: Page): Promise<number> {
+  return page.evaluate(() => document.querySelector('.lk-entry-line')?.querySelectorAll('article, .lk-entry-pending').length ?? 1);
+}
