@@ -15,6 +15,7 @@ import { withFieldFilter, type FieldFilters } from './entryListFormat';
 import { readSortMode, readStructureMode, writeSortMode, writeStructureMode, type StructureMode } from './entryListPreferences';
 import { EntryListStore, filtersKey, type EntryListFilters } from './EntryListStore';
 import { EntryBatchPanel } from './EntryBatchPanel';
+import { EntryDragOrder, MAX_DRAG_ENTRIES } from './EntryDragOrder';
 import { EntryFilterPanel } from './EntryFilterPanel';
 import type { ItemActions } from './EntryListItem';
 import { EntryListRows } from './EntryListRows';
@@ -46,6 +47,7 @@ export function EntryListPage() {
   const [moving, setMoving] = useState<string>();
   const [batchTagText, setBatchTagText] = useState('');
   const [batchFolder, setBatchFolder] = useState('');
+  const [dragging, setDragging] = useState(false);
 
   // Sort and view modes belong to each world.
   useEffect(() => {
@@ -156,6 +158,13 @@ export function EntryListPage() {
     }
     setBatch(!batch);
   };
+  const startDragOrder = () => {
+    setBatch(false);
+    store.select([]);
+    changeSort('custom');
+    changeView('compact');
+    setDragging(true);
+  };
   const folderPath = (id: string) => page?.folderChoices.find((c) => c.id === id)?.label ?? '';
   const onRange = useCallback((first: number, last: number) => store.ensureRows(first, last), [store]);
 
@@ -227,6 +236,13 @@ export function EntryListPage() {
           <Button onClick={() => setMoreFilters(!moreFilters)} aria-expanded={moreFilters}>
             更多筛选
           </Button>
+          <Button
+            disabled={page.total < 2 || page.activeFilter || page.total > MAX_DRAG_ENTRIES}
+            title={page.total > MAX_DRAG_ENTRIES ? '条目较多时，请用卡片上的上移、下移、置顶、置底整理顺序。' : undefined}
+            onClick={startDragOrder}
+          >
+            整理顺序
+          </Button>
           <Button type={batch ? 'primary' : 'default'} onClick={toggleBatch} aria-pressed={batch}>
             整理资料
           </Button>
@@ -287,6 +303,7 @@ export function EntryListPage() {
         />
       )}
       {body}
+      <EntryDragOrder store={store} notices={notices} open={dragging} onClose={() => setDragging(false)} />
     </div>
   );
 }

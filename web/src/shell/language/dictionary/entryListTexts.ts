@@ -50,6 +50,10 @@ export const entryListTexts: Record<string, string> = {
   暂无简介: 'No summary yet',
   未命名设定: 'Untitled Entry',
   调整顺序失败: 'Reordering failed',
+  整理顺序: 'Reorder',
+  '拖动缩略卡片调整当前结果的自定义顺序。完成后会切换为“自定义排序”，新建设定默认追加到最后。':
+    'Drag the small cards to set the custom order of the current results. Afterwards the list sorts by “Custom order”, and new entries go last.',
+  '条目较多时，请用卡片上的上移、下移、置顶、置底整理顺序。': 'With this many entries, use Top, Up, Down and Bottom on the cards to reorder.',
   '顺序没有保存成功，请稍后重试。': 'The order was not saved. Please try again later.',
   // Field and reference filters
   填写项和关联条件: 'Fields and references',
