@@ -295,6 +295,11 @@ describe('entry relation panel', () => {
     expect(await rpc<Relation[]>('relationRepository.listIncoming', { entryId: 'entry_raven' })).toEqual([]);
     await panel.getByText('暂时没有其他设定通过关系或引用填写项指向当前设定。').waitFor();
     expect(await saveButton(page).isDisabled()).toBe(true);
+
+    // A relation stored elsewhere meanwhile shows up from its change event, without a reload.
+    await rpc('relationRepository.create', { relation: relation('rel_enemy', 'entry_ash', '仇敌') });
+    await incoming.getByText('灰烬教团 仇敌 白鸦', { exact: true }).waitFor();
+    expect(await panel.getByText('暂时没有其他设定通过关系或引用填写项指向当前设定。').count()).toBe(0);
     expect(errors).toEqual([]);
     await page.close();
   });

@@ -1,9 +1,10 @@
 // What the relation panel reads from the core: the world's relation type catalogue (merged with the
 // types its relations use and stored at once), the fixed option lists, and the panel's rows, asked
-// again shortly after the drafts or the title change.
+// again shortly after the drafts or the title change, and after other pages change entries or relations.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { entryRules, relationPanel, relationTypeCatalog } from '../../../api';
 import type { RelationCategoryOption, RelationTypeDefinition } from '../../../graph/types';
+import { subscribeCoalesced } from '../../../store/worldChangeBus';
 import type { RelationPanelView } from './types';
 
 /** How long the panel waits after a change before reading its rows again. */
@@ -84,6 +85,14 @@ export function usePanelView(input: PanelViewInput) {
   const refresh = useCallback(
     () => read({ worldId, entryId, moduleId, title, drafts }),
     [read, worldId, entryId, moduleId, title, drafts],
+  );
+  // Incoming relations and the titles of both ends change on other pages too; the rows are read
+  // again once per burst of such changes, with the input as it is then.
+  const latestInput = useRef(input);
+  latestInput.current = { worldId, entryId, moduleId, title, drafts };
+  useEffect(
+    () => subscribeCoalesced({ worldId: () => worldId, kinds: ['relation', 'entry'], onReload: () => void read(latestInput.current) }),
+    [read, worldId],
   );
   return [view, refresh] as const;
 }
