@@ -1,8 +1,8 @@
 // The entry editor's panels that take effect at once, end to end: a stored entry is filed in a new
 // folder, the folder is renamed, made to hold the entry as its main entry, moved to the top level
 // and, once the entry is uncategorised, deleted; annotations are added on the entry and on a field
-// (from the field card), one is completed, the list is filtered, one is deleted; a reload shows the
-// same state, and the core holds it.
+// (from the field card) and on the career section, one is completed, the list is filtered, one is
+// deleted; a reload shows the same state, and the core holds it.
 import type { Browser, BrowserContext, Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser, signedInContext } from './support/browser';
@@ -48,11 +48,11 @@ describe('entry editor panels', () => {
   });
 
   /** A module of its own and a stored entry in it, so that a retried journey starts afresh. */
-  async function freshEntry(): Promise<{ moduleId: string; entryId: string }> {
+  async function freshEntry(colorTone = 'place'): Promise<{ moduleId: string; entryId: string }> {
     const moduleId = `module_realms_${++made}`;
     await rpc('moduleRepository.create', {
       module: {
-        id: moduleId, worldId, name: `王国${made}`, description: '', colorTone: 'place', isSystem: false, sortOrder: 9000 + made,
+        id: moduleId, worldId, name: `王国${made}`, description: '', colorTone, isSystem: false, sortOrder: 9000 + made,
         fields: [
           { id: 'field_origin', key: 'origin', label: '起源', type: 'text', required: false, order: 0 },
           { id: 'field_ruler', key: 'ruler', label: '统治者', type: 'text', required: false, order: 1 },
@@ -169,7 +169,8 @@ describe('entry editor panels', () => {
   });
 
   it('adds, completes, filters and deletes annotations, and keeps them over a reload', async () => {
-    const { entryId } = await freshEntry();
+    // A character module, whose editor has a career section with its own annotation button.
+    const { entryId } = await freshEntry('character');
     const page = await context.newPage();
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -201,32 +202,47 @@ describe('entry editor panels', () => {
       '填写项批注 · 统治者', '条目批注',
     ]);
 
-    // Completing the entry annotation leaves only the field one among the open ones.
+    // On the career section, from its own button.
+    const career = page.locator('#entry-relations .lk-career-annotate');
+    await career.getByText('批注 0', { exact: true }).waitFor();
+    await career.click();
+    expect(await section.getByRole('radio', { name: '职业与身份' }).isChecked()).toBe(true);
+    await section.getByLabel('批注内容').fill('效忠对象待定');
+    await section.getByRole('button', { name: '添加批注' }).click();
+    await page.getByText('职业与身份批注已保存。').waitFor();
+    await career.getByText('批注 1', { exact: true }).waitFor();
+
+    // Completing the entry annotation leaves the other two among the open ones.
     await items.filter({ hasText: '王位继承顺序待查' }).getByRole('button', { name: '完成' }).click();
     await page.getByText('这条批注会收进已完成。').waitFor();
-    await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual(['统治者的名字要和族谱一致']);
-    await section.getByText('未处理 1', { exact: true }).waitFor();
+    await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual([
+      '效忠对象待定', '统治者的名字要和族谱一致',
+    ]);
+    await section.getByText('未处理 2', { exact: true }).waitFor();
     await section.getByText('已完成 1', { exact: true }).waitFor();
     await section.getByText('全部', { exact: true }).click();
-    await expect.poll(() => items.count()).toBe(2);
+    await expect.poll(() => items.count()).toBe(3);
     expect(await items.filter({ hasText: '王位继承顺序待查' }).getByText('已完成', { exact: true }).count()).toBe(1);
 
     await items.filter({ hasText: '统治者的名字要和族谱一致' }).getByRole('button', { name: '删除' }).click();
     await page.getByText('这条本地批注已移除。').waitFor();
-    await expect.poll(() => items.count()).toBe(1);
-    await section.getByText('未处理 0', { exact: true }).waitFor();
+    await expect.poll(() => items.count()).toBe(2);
+    await section.getByText('未处理 1', { exact: true }).waitFor();
     await ruler.getByRole('button', { name: '批注 0' }).waitFor();
 
     await page.reload();
-    await section.getByText('当前设定还没有未处理批注。需要查看已完成批注时，可以切换到“全部”。').waitFor();
+    await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual(['效忠对象待定']);
     await section.getByText('已完成 1', { exact: true }).waitFor();
     await section.getByText('全部', { exact: true }).click();
-    await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual(['王位继承顺序待查']);
-    expect(await items.first().getByText('待确认', { exact: true }).count()).toBe(1);
+    await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual(['效忠对象待定', '王位继承顺序待查']);
+    expect(await items.last().getByText('待确认', { exact: true }).count()).toBe(1);
     const stored = await rpc<Annotation[]>('annotationRepository.listByEntry', { worldId, entryId });
-    expect(stored).toHaveLength(1);
-    expect(stored[0]).toMatchObject({ targetType: 'entry', kind: 'confirm', content: '王位继承顺序待查', status: 'resolved' });
-    expect(stored[0].fieldKey).toBeUndefined();
+    expect(stored.map((a) => [a.targetType, a.kind, a.content, a.status])).toEqual([
+      // The kind chosen for the first annotation stays chosen for the next ones.
+      ['career', 'confirm', '效忠对象待定', 'open'],
+      ['entry', 'confirm', '王位继承顺序待查', 'resolved'],
+    ]);
+    expect(stored.every((a) => a.fieldKey === undefined)).toBe(true);
     expect(errors).toEqual([]);
     await page.close();
   });

@@ -15,7 +15,7 @@ import { AnnotationPanel } from './panels/AnnotationPanel';
 import { CollectionMemberships } from './panels/CollectionMemberships';
 import { EntryAnnotationStore } from './panels/EntryAnnotationStore';
 import { FolderPanel } from './panels/FolderPanel';
-import { useFieldAnnotations } from './panels/useFieldAnnotations';
+import { useCareerAnnotations, useFieldAnnotations } from './panels/useFieldAnnotations';
 import { RelationPanel } from './relations/RelationPanel';
 import { ecologyRoute, entryEditorRoute, entryListRoute, writingRoute } from './routes';
 import './entries.css';
@@ -34,6 +34,7 @@ export function EntryEditorPage() {
   const state = useSyncExternalStore(store.subscribe, store.getState);
   const annotations = useMemo(() => new EntryAnnotationStore(), []);
   const fieldAnnotations = useFieldAnnotations(annotations, state.stored?.id);
+  const careerAnnotate = useCareerAnnotations(annotations, state.stored?.id);
 
   useEffect(() => {
     let live = true;
@@ -167,7 +168,7 @@ export function EntryEditorPage() {
       </section>
       <section id="entry-relations" className="lk-editor-section">
         <h2>关系</h2>
-        <RelationPanel store={store} state={state} />
+        <RelationPanel store={store} state={state} careerAnnotate={careerAnnotate} />
       </section>
       <section id="entry-notes" className="lk-editor-section">
         <h2>备注</h2>

@@ -19,9 +19,11 @@ interface Props {
   statuses: StatusOption[];
   rows: CareerRow[];
   onCatalog: (catalog: RelationTypeDefinition[]) => void;
+  /** For a stored entry: the career annotations' count and the "批注" button's action. */
+  annotate?: { count: number; onAnnotate: () => void };
 }
 
-export function CareerSection({ store, worldId, entryId, statuses, rows, onCatalog }: Props) {
+export function CareerSection({ store, worldId, entryId, statuses, rows, onCatalog, annotate }: Props) {
   const [targets, setTargets] = useState<CareerTargets | null>(null);
   const [target, setTarget] = useState('');
   const [form, setForm] = useState(EMPTY_FORM);
@@ -62,7 +64,14 @@ export function CareerSection({ store, worldId, entryId, statuses, rows, onCatal
 
   return (
     <div className="lk-relation-block" aria-label="职业与身份">
-      <h3>职业与身份</h3>
+      <div className="lk-career-head">
+        <h3>职业与身份</h3>
+        {annotate && (
+          <Button size="small" type="text" className="lk-career-annotate" onClick={annotate.onAnnotate}>
+            {`批注 ${annotate.count}`}
+          </Button>
+        )}
+      </div>
       {targets?.emptyText ? (
         <p className="lk-muted">{targets.emptyText}</p>
       ) : (

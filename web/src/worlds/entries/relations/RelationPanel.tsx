@@ -10,9 +10,11 @@ import './relations.css';
 interface Props {
   store: EntryEditorStore;
   state: EntryEditorState;
+  /** The career section's annotation button, for a stored entry. */
+  careerAnnotate?: { count: number; onAnnotate: () => void };
 }
 
-export function RelationPanel({ store, state }: Props) {
+export function RelationPanel({ store, state, careerAnnotate }: Props) {
   const worldId = state.worldId;
   const storedId = state.stored?.id;
   const entryId = storedId ?? 'new';
@@ -45,6 +47,7 @@ export function RelationPanel({ store, state }: Props) {
           statuses={statuses}
           rows={view.career}
           onCatalog={setCatalog}
+          annotate={careerAnnotate}
         />
       )}
       {view && <IncomingRelations worldId={worldId} entryId={storedId} view={view} onChanged={refresh} />}
