@@ -300,6 +300,13 @@ describe('entry relation panel', () => {
     await rpc('relationRepository.create', { relation: relation('rel_enemy', 'entry_ash', '仇敌') });
     await incoming.getByText('灰烬教团 仇敌 白鸦', { exact: true }).waitFor();
     expect(await panel.getByText('暂时没有其他设定通过关系或引用填写项指向当前设定。').count()).toBe(0);
+    // So does an entry created elsewhere, among the targets and in the career tree.
+    await rpc('entryRepository.create', { entry: entry('entry_guild', worldId, FACTIONS, '雾港商会', 12) });
+    await panel.locator('[aria-label="可关联条目"]').getByRole('option', { name: '雾港商会' }).waitFor();
+    await panel.getByLabel('职业或身份条目').click();
+    const tree = page.locator('.ant-select-dropdown:visible');
+    await tree.locator('.ant-select-tree-treenode', { hasText: '未归类' }).locator('.ant-select-tree-switcher').click();
+    await tree.locator('.ant-select-tree-title', { hasText: '雾港商会' }).waitFor();
     expect(errors).toEqual([]);
     await page.close();
   });

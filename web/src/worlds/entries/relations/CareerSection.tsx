@@ -5,12 +5,14 @@ import { useEffect, useMemo, useState } from 'react';
 import { relationPanel, relationTypeCatalog } from '../../../api';
 import type { RelationTypeDefinition } from '../../../graph/types';
 import type { EntryEditorStore } from '../EntryEditorStore';
+import { useChangeRevision } from './changeRevision';
 import { careerTreeData, chosenCareerLabel, moduleKeys } from './careerTree';
 import type { StatusOption } from './panelData';
 import type { CareerRow, CareerTargets } from './types';
 
 const CAREER_TYPE = '职业/身份记录';
 const EMPTY_FORM = { roleName: '', termStatus: 'current', termStartText: '', termEndText: '', note: '' };
+const CHANGES = ['entry', 'module', 'tree'] as const;
 
 interface Props {
   store: EntryEditorStore;
@@ -29,6 +31,8 @@ export function CareerSection({ store, worldId, entryId, statuses, rows, onCatal
   const [form, setForm] = useState(EMPTY_FORM);
   const tree = useMemo(() => careerTreeData(targets), [targets]);
   const canAdd = Boolean(target.trim() && form.roleName.trim());
+  // The tree follows entries, modules and folders changed elsewhere.
+  const revision = useChangeRevision(worldId, CHANGES);
 
   useEffect(() => {
     let live = true;
@@ -39,7 +43,7 @@ export function CareerSection({ store, worldId, entryId, statuses, rows, onCatal
     return () => {
       live = false;
     };
-  }, [worldId, entryId]);
+  }, [worldId, entryId, revision]);
 
   const text = (key: keyof typeof EMPTY_FORM) => ({
     value: form[key],

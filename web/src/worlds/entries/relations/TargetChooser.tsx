@@ -4,10 +4,12 @@
 import { Button, Input, Select } from 'antd';
 import { useEffect, useState } from 'react';
 import { relationPanel } from '../../../api';
+import { useChangeRevision } from './changeRevision';
 import type { TargetCandidates } from './types';
 
 /** How long typing in the search may pause before the core is asked. */
 const SEARCH_DELAY_MS = 200;
+const CHANGES = ['entry', 'module'] as const;
 
 interface Props {
   worldId: string;
@@ -20,6 +22,8 @@ export function TargetChooser({ worldId, entryId, value, onChange }: Props) {
   const [moduleFilter, setModuleFilter] = useState('');
   const [search, setSearch] = useState('');
   const [answer, setAnswer] = useState<TargetCandidates | null>(null);
+  // Entries created, renamed or deleted elsewhere change the candidates.
+  const revision = useChangeRevision(worldId, CHANGES);
 
   useEffect(() => {
     let live = true;
@@ -37,7 +41,7 @@ export function TargetChooser({ worldId, entryId, value, onChange }: Props) {
       live = false;
       clearTimeout(timer);
     };
-  }, [worldId, entryId, moduleFilter, search, value, onChange]);
+  }, [worldId, entryId, moduleFilter, search, value, onChange, revision]);
 
   return (
     <div className="lk-relation-target">
