@@ -27,6 +27,9 @@ interface Props {
   onSave(): void;
 }
 
+/** The whole numbers the core accepts in a box. */
+const SAFE = { min: -Number.MAX_SAFE_INTEGER, max: Number.MAX_SAFE_INTEGER };
+
 const numberOr = (v: number | string | null, empty: number): number => (v === null || v === '' ? empty : Math.trunc(Number(v)));
 
 function HolidayCard({ holiday: h, editor, onEdit, onRemove }: { holiday: CalendarHoliday } & Pick<Props, 'editor' | 'onEdit' | 'onRemove'>) {
@@ -53,11 +56,11 @@ function HolidayCard({ holiday: h, editor, onEdit, onRemove }: { holiday: Calend
         </div>
         <div className="lk-calendar-field">
           <label htmlFor={id('day')}>日期</label>
-          <InputNumber id={id('day')} precision={0} value={h.day} onChange={(v) => edit({ day: numberOr(v, 1) })} />
+          <InputNumber id={id('day')} {...SAFE} precision={0} value={h.day} onChange={(v) => edit({ day: numberOr(v, 1) })} />
         </div>
         <div className="lk-calendar-field">
           <label htmlFor={id('duration')}>持续天数</label>
-          <InputNumber id={id('duration')} precision={0} value={h.durationDays} onChange={(v) => edit({ durationDays: numberOr(v, 1) })} />
+          <InputNumber id={id('duration')} {...SAFE} precision={0} value={h.durationDays} onChange={(v) => edit({ durationDays: numberOr(v, 1) })} />
         </div>
         <div className="lk-calendar-field">
           <label htmlFor={id('recurrence')}>重复方式</label>
@@ -67,7 +70,7 @@ function HolidayCard({ holiday: h, editor, onEdit, onRemove }: { holiday: Calend
         {h.recurrence === 'once' && (
           <div className="lk-calendar-field">
             <label htmlFor={id('year')}>发生年份</label>
-            <InputNumber id={id('year')} precision={0} value={h.year ?? editor.reformYear ?? 0}
+            <InputNumber id={id('year')} {...SAFE} precision={0} value={h.year ?? editor.reformYear ?? 0}
               onChange={(v) => edit({ year: numberOr(v, 0) })} />
           </div>
         )}

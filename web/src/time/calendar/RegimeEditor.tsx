@@ -19,6 +19,9 @@ interface Props {
 }
 
 /** A whole number or an empty box (null): the core reads the empty box as the rule's default. */
+/** The whole numbers the core accepts in a box. */
+const SAFE = { min: -Number.MAX_SAFE_INTEGER, max: Number.MAX_SAFE_INTEGER };
+
 const whole = (v: number | string | null): number | null => (v === null || v === '' ? null : Math.trunc(Number(v)));
 
 function Field({ id, label, hint, children }: { id: string; label: string; hint?: string; children: ReactNode }) {
@@ -57,7 +60,7 @@ export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey,
               onChange={(v) => onRules({ weekLength: whole(v) })} />
           </Field>
           <Field id="lk-cal-leap" label="闰年间隔（年）" hint="0 表示不设闰年">
-            <InputNumber id="lk-cal-leap" min={0} precision={0} value={editor.leapInterval}
+            <InputNumber id="lk-cal-leap" min={0} max={Number.MAX_SAFE_INTEGER} precision={0} value={editor.leapInterval}
               onChange={(v) => onRules({ leapInterval: whole(v) })} />
           </Field>
           <Field id="lk-cal-leap-name" label="闰日名称">
@@ -65,7 +68,7 @@ export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey,
               onChange={(e) => onRules({ leapDayName: e.target.value })} />
           </Field>
           <Field id="lk-cal-preview" label="预览日（内部日序号）" hint="只用于右侧的日期预览，不会保存">
-            <InputNumber id="lk-cal-preview" precision={0} value={editor.previewDay}
+            <InputNumber id="lk-cal-preview" {...SAFE} precision={0} value={editor.previewDay}
               onChange={(v) => onRules({ previewDay: whole(v) })} />
           </Field>
         </div>
@@ -79,7 +82,7 @@ export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey,
               <span className="lk-calendar-month-order">{m.order}</span>
               <Input aria-label={`第 ${m.order} 个月份的名称`} data-month-name={m.order} value={m.name} maxLength={200}
                 onChange={(e) => onMonth(index, { name: e.target.value })} />
-              <InputNumber aria-label={`第 ${m.order} 个月份的天数`} min={1} precision={0} value={m.days} addonAfter="天"
+              <InputNumber aria-label={`第 ${m.order} 个月份的天数`} min={1} max={Number.MAX_SAFE_INTEGER} precision={0} value={m.days} addonAfter="天"
                 onChange={(v) => onMonth(index, { days: whole(v) })} />
             </li>
           ))}
@@ -91,11 +94,11 @@ export function RegimeEditor({ editor, referenceCount, weekdays, busy, focusKey,
         <h2>改制边界</h2>
         <div className="lk-calendar-grid">
           <Field id="lk-cal-year" label="生效年份" hint="生效日是这一年的第一天">
-            <InputNumber id="lk-cal-year" precision={0} value={editor.reformYear}
+            <InputNumber id="lk-cal-year" {...SAFE} precision={0} value={editor.reformYear}
               onChange={(v) => onRules({ reformYear: whole(v) })} />
           </Field>
           <Field id="lk-cal-day" label="生效日（内部日序号）">
-            <InputNumber id="lk-cal-day" precision={0} value={editor.effectiveFromDay}
+            <InputNumber id="lk-cal-day" {...SAFE} precision={0} value={editor.effectiveFromDay}
               onChange={(v) => onRules({ effectiveFromDay: whole(v) })} />
           </Field>
         </div>
