@@ -74,12 +74,25 @@ bool showCareer(const Json& module, bool anyCareer) {
   return anyCareer || (module.is_object() && worlds::isCharacterModule(module));
 }
 
+// Whether every JSON text of a string holding `id` holds `id` itself: true for printable ASCII
+// without the quote, the backslash and the slash, which JSON may write escaped.
+bool appearsVerbatim(const std::string& id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    return c > 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '/';
+  });
+}
+
 // The links from other entries' reference fields to this one; only entries that name it are read.
+// The view is asked for again while the user types, so the world's entries are parsed only when
+// their stored text mentions the entry at all.
 Json fieldLinksTo(store::Store& store, const std::string& worldId, const std::string& entryId, Titles& titles) {
   const auto& self = titles.entry(entryId);
   if (!self || stringOf(*self, "worldId") != worldId) return Json::array();
   Json entries = Json::array({*self});
-  for (auto& e : store::EntryRepository(store).listByWorld(worldId)) {
+  const bool filterTexts = appearsVerbatim(entryId);
+  for (const auto& textOfEntry : store::EntryRepository(store).listTextsByWorld(worldId)) {
+    if (filterTexts && textOfEntry.find(entryId) == std::string::npos) continue;
+    Json e = Json::parse(textOfEntry);
     const auto values = e.find("fieldValues");
     if (values == e.end() || !values->is_object() || stringOf(e, "id") == entryId) continue;
     const bool names = std::any_of(values->begin(), values->end(), [&](const Json& v) {

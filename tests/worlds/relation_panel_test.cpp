@@ -205,6 +205,36 @@ TEST_F(RelationPanel, TheViewReadsEveryRowFromTheEntry) {
   EXPECT_TRUE(view["emptyText"].is_null());
 }
 
+TEST_F(RelationPanel, FieldLinksFollowEveryReferenceShapeAndAnyId) {
+  struct Case {
+    std::string name;
+    std::string target;  // the referenced entry's id
+    std::function<Json(const std::string&)> value;
+    bool self;  // the source is the target itself
+    std::size_t links;
+  };
+  const std::vector<Case> cases = {
+      {"a string with spaces", "entry_plain", [](const std::string& id) { return Json(" " + id + " "); }, false, 1},
+      {"a list", "entry_listed", [](const std::string& id) { return Json::array({"entry_none", id}); }, false, 1},
+      {"a map", "entry_mapped", [](const std::string& id) { return Json{{"entryId", id}}; }, false, 1},
+      {"an id with a slash", "entry/odd", [](const std::string& id) { return Json(id); }, false, 1},
+      {"an id in Chinese", "条目甲", [](const std::string& id) { return Json(id); }, false, 1},
+      {"a longer id that contains it", "entry_short", [](const std::string& id) { return Json(id + "_longer"); }, false, 0},
+      {"the entry naming itself", "entry_selfish", [](const std::string& id) { return Json(id); }, true, 0},
+  };
+  const std::string person = moduleOf.at("人物");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db().table("entries").add({{"id", c.target}, {"worldId", worldId}, {"moduleId", person}, {"title", "目标"},
+                               {"fieldValues", c.self ? Json{{"affiliation", c.value(c.target)}} : Json::object()}});
+    if (!c.self) at(1, "人物", "来源", {{"fieldValues", {{"affiliation", c.value(c.target)}}}});
+    const Json view = graph::relationPanelView(store, {worldId, c.target, person, "目标", Json::array()});
+    EXPECT_EQ(view["fieldLinks"].size(), c.links);
+    EXPECT_EQ(view["fieldLinkTotal"], c.links);
+    if (c.links > 0) EXPECT_EQ(view["fieldLinks"][0]["sentence"], "来源 的“所属势力”指向本设定");
+  }
+}
+
 TEST_F(RelationPanel, ANewEntryReadsAsThisEntryAndTheCareerSectionFollowsTheModule) {
   const std::string council = at(1, "势力", "潮汐议会");
   const Json drafts = {{{"id", "rel_a"}, {"fromEntryId", "__draft__"}, {"toEntryId", council}, {"relationType", "同盟"}}};
