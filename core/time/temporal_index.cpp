@@ -1,7 +1,9 @@
 // The temporal index repository.
 #include "core/time/temporal_index.h"
 
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/store/repository_support.h"
@@ -26,8 +28,30 @@ std::vector<std::string> texts(store::Database& db, const std::string& where, co
   return out;
 }
 
-// Indexes entries of one world: the month names come from the world's regimes, read once, and the
-// ids of the rows it replaces are handed on by (entry, field key).
+// A field key that can sit in a JSON path as it is; other keys make the module's values be read whole.
+bool plainKey(const std::string& key) {
+  if (key.empty()) return false;
+  return std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// Whether a stored row's text is the new row's apart from the two time stamps at its end: such a row
+// is left as it is, so a rebuild of an index that is already current writes nothing.
+bool sameApartFromStamps(const std::string& stored, const std::string& fresh) {
+  static const std::string kStamps = ",\"createdAt\":";
+  const auto a = stored.rfind(kStamps);
+  const auto b = fresh.rfind(kStamps);
+  if (a == std::string::npos || b == std::string::npos || a != b) return false;
+  if (stored.compare(0, a, fresh, 0, b) != 0) return false;
+  // The stored tail must hold the two stamps and nothing else.
+  const auto tail = text::parseJson("{" + stored.substr(a + 1));
+  return tail && tail->is_object() && tail->size() == 2 && tail->contains("createdAt") && tail->contains("updatedAt");
+}
+
+// Indexes entries of one world: the month names come from the world's regimes, read once. The rows it
+// replaces are read first; a new row for the same (entry, field key) keeps that row's id and, when it
+// says the same, the stored row itself; rows no longer made are deleted at finish().
 class Indexer {
  public:
   Indexer(store::Database& db, const std::string& worldId) : db_(db), worldId_(worldId) {
@@ -36,17 +60,15 @@ class Indexer {
     resolver_ = TemporalIndexRepository::createMonthNameResolver(regimes);
   }
 
-  // Takes the ids of the rows matching the condition, then deletes those rows.
+  // Reads the rows matching the condition: the ones to replace.
   void takeRows(const std::string& where, const std::string& arg) {
-    {
-      auto s = db_.connection().prepare("SELECT id, entryId, fieldKey FROM temporalIndexes WHERE " + where);
-      s.bind(1, arg);
-      while (s.step()) {
-        if (s.isNull(1) || s.isNull(2)) continue;
-        previous_[std::string(s.text(1))][std::string(s.text(2))] = std::string(s.text(0));
-      }
+    auto s = db_.connection().prepare("SELECT id, entryId, fieldKey, doc FROM temporalIndexes WHERE " + where);
+    s.bind(1, arg);
+    while (s.step()) {
+      std::string id(s.text(0));
+      if (!s.isNull(1) && !s.isNull(2)) previous_[std::string(s.text(1))][std::string(s.text(2))] = id;
+      stored_.emplace(std::move(id), std::string(s.text(3)));
     }
-    db_.connection().prepare("DELETE FROM temporalIndexes WHERE " + where).bind(1, arg).run();
   }
 
   std::vector<Json> index(const std::string& moduleId, const std::string& entryId, const Json& fields,
@@ -55,34 +77,68 @@ class Indexer {
     IndexRowContext context{worldId_, moduleId, entryId, now_, &resolver_,
                             kept != previous_.end() ? &kept->second : nullptr, [this] { return db_.newId("temporal_index"); }};
     auto rows = buildIndexRows(context, fields, fieldValues);
-    // Straight inserts from the statement cache: a world rebuild writes tens of thousands of rows.
+    // Straight statements from the statement cache: a world rebuild handles tens of thousands of rows.
     for (const auto& row : rows) {
-      db_.connection()
-          .prepare("INSERT INTO temporalIndexes (id, doc) VALUES (?1, ?2)")
-          .bind(1, stringOf(row, "id"))
-          .bind(2, text::jsonStringify(row))
-          .run();
+      const std::string id = stringOf(row, "id");
+      const std::string text = text::jsonStringify(row);
+      const auto old = stored_.find(id);
+      if (old == stored_.end()) {
+        db_.connection().prepare("INSERT INTO temporalIndexes (id, doc) VALUES (?1, ?2)").bind(1, id).bind(2, text).run();
+        continue;
+      }
+      if (!sameApartFromStamps(old->second, text)) {
+        db_.connection().prepare("UPDATE temporalIndexes SET doc = ?2 WHERE id = ?1").bind(1, id).bind(2, text).run();
+      }
+      stored_.erase(old);
     }
     return rows;
   }
 
-  // Every entry of the module, reading only what the index needs from each.
+  // Every entry of the module, reading only the values of its indexed fields.
   std::size_t indexModule(const std::string& moduleId, const Json& fields) {
-    if (!hasIndexedFields(fields)) return 0;
-    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::string> keys = indexedKeys(fields);
+    if (keys.empty()) return 0;
+    const bool whole = !std::all_of(keys.begin(), keys.end(), plainKey);
+    std::string sqlText = "SELECT id";
+    if (whole) {
+      sqlText += ", doc -> '$.fieldValues'";
+    } else {
+      for (std::size_t i = 0; i < keys.size(); ++i) sqlText += ", doc -> ?" + std::to_string(i + 3);
+    }
+    sqlText += " FROM entries WHERE worldId = ?1 AND moduleId = ?2 ORDER BY id";
+    std::vector<std::pair<std::string, Json>> entries;
     {
-      auto s = db_.connection().prepare(
-          "SELECT id, json_extract(doc, '$.fieldValues') FROM entries WHERE worldId = ?1 AND moduleId = ?2 ORDER BY id");
+      auto s = db_.connection().prepare(sqlText);
       s.bind(1, worldId_).bind(2, moduleId);
-      while (s.step()) entries.emplace_back(std::string(s.text(0)), s.isNull(1) ? std::string() : std::string(s.text(1)));
+      if (!whole) {
+        for (std::size_t i = 0; i < keys.size(); ++i) s.bind(static_cast<int>(i + 3), "$.fieldValues.\"" + keys[i] + "\"");
+      }
+      while (s.step()) {
+        Json values = Json::object();
+        if (whole) {
+          if (!s.isNull(1)) values = text::parseJson(s.text(1)).value_or(Json::object());
+        } else {
+          for (std::size_t i = 0; i < keys.size(); ++i) {
+            const int column = static_cast<int>(i + 1);
+            if (s.isNull(column)) continue;
+            auto value = text::parseJson(s.text(column));
+            if (value && value->is_object()) values[keys[i]] = std::move(*value);
+          }
+        }
+        entries.emplace_back(std::string(s.text(0)), std::move(values));
+      }
     }
     std::size_t count = 0;
-    for (const auto& [id, valuesText] : entries) {
-      if (valuesText.empty()) continue;
-      const auto values = text::parseJson(valuesText);
-      if (values) count += index(moduleId, id, fields, *values).size();
-    }
+    for (const auto& [id, values] : entries) count += index(moduleId, id, fields, values).size();
     return count;
+  }
+
+  // Deletes the rows read by takeRows that no new row replaced.
+  void finish() {
+    for (const auto& [id, text] : stored_) {
+      db_.connection().prepare("DELETE FROM temporalIndexes WHERE id = ?1").bind(1, id).run();
+    }
+    stored_.clear();
   }
 
  private:
@@ -91,6 +147,7 @@ class Indexer {
   std::string now_ = db_.now();
   MonthNameResolver resolver_;
   std::map<std::string, std::map<std::string, std::string>> previous_;
+  std::unordered_map<std::string, std::string> stored_;  // id → stored text, of rows not yet replaced
 };
 
 Json fieldsOf(const Json& module) {
@@ -121,7 +178,9 @@ std::vector<Json> replaceForEntry(store::Database& db, const std::string& worldI
   return db.transaction([&] {
     Indexer indexer(db, worldId);
     indexer.takeRows("entryId = ?1", entryId);
-    return indexer.index(moduleId, entryId, fields, fieldValues);
+    auto rows = indexer.index(moduleId, entryId, fields, fieldValues);
+    indexer.finish();
+    return rows;
   });
 }
 
@@ -134,7 +193,9 @@ std::size_t rebuildForModule(store::Database& db, const std::string& moduleId) {
     }
     Indexer indexer(db, stringOf(*module, "worldId"));
     indexer.takeRows("moduleId = ?1", moduleId);
-    return indexer.indexModule(moduleId, fieldsOf(*module));
+    const std::size_t count = indexer.indexModule(moduleId, fieldsOf(*module));
+    indexer.finish();
+    return count;
   });
 }
 
@@ -146,6 +207,7 @@ std::size_t rebuildForWorld(store::Database& db, const std::string& worldId) {
     for (const auto& module : db.table("modules").where("worldId", worldId)) {
       count += indexer.indexModule(stringOf(module, "id"), fieldsOf(module));
     }
+    indexer.finish();
     return count;
   });
 }

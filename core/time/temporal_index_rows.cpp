@@ -104,13 +104,17 @@ std::optional<Json> rangeRow(const IndexRowContext& c, const Json& field, const 
 
 }  // namespace
 
-bool hasIndexedFields(const Json& fields) {
-  if (!fields.is_array()) return false;
-  return std::any_of(fields.begin(), fields.end(), [](const Json& f) {
-    if (skipped(f)) return false;
+std::vector<std::string> indexedKeys(const Json& fields) {
+  std::vector<std::string> keys;
+  if (!fields.is_array()) return keys;
+  for (const Json& f : fields) {
+    if (skipped(f)) continue;
     const std::string type = textAt(f, "type");
-    return type == "worldDate" || type == "worldDateRange";
-  });
+    if (type != "worldDate" && type != "worldDateRange") continue;
+    std::string key = textAt(f, "key");
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  }
+  return keys;
 }
 
 std::vector<Json> buildIndexRows(const IndexRowContext& context, const Json& fields, const Json& fieldValues) {

@@ -23,9 +23,9 @@ struct IndexRowContext {
   std::function<std::string()> newId;
 };
 
-// Whether any field of the list can produce a row (a date or range field that is not hidden and not
-// taken off the timeline): modules without one need not be read entry by entry.
-bool hasIndexedFields(const Json& fields);
+// The keys of the fields that can produce a row (date and range fields neither hidden nor taken off the
+// timeline), in field order: only their values need reading, and a module without one none at all.
+std::vector<std::string> indexedKeys(const Json& fields);
 
 // The rows of one entry, in the module's field-array order:
 // - a field whose `timelineDisplay` is "hidden" or whose `timeline` is false gives nothing;

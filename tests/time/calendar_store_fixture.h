@@ -27,6 +27,7 @@ struct CountingClock {
   std::shared_ptr<std::pair<std::string, std::string>> forced = std::make_shared<std::pair<std::string, std::string>>();
 
   void force(std::string prefix, std::string id) { *forced = {std::move(prefix), std::move(id)}; }
+  void advance(std::int64_t ms) { *millis += ms; }
   store::Clock clock() const;
 };
 

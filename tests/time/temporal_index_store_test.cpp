@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/store/entry_repository.h"
+#include "core/text/json.h"
 #include "core/time/temporal_index.h"
 #include "core/worlds/entry_editor_save.h"
 #include "core/worlds/module_schema_service.h"
@@ -75,6 +76,50 @@ TEST_F(TemporalIndexStore, RebuildsKeepTheRowIdOfEachEntryAndField) {
   ASSERT_EQ(after.count(a + "/period"), 1u);
   for (const auto& [key, id] : first) EXPECT_NE(after.at(a + "/period"), id) << key;
   EXPECT_EQ(index.listByEntry(a).size(), 2u);
+}
+
+TEST_F(TemporalIndexStore, ARebuildOfACurrentIndexLeavesItsRowsAsTheyAreAndRewritesOnlyChangedOnes) {
+  const std::string a = addEntry(worldId, moduleId, "甲", {{"happenedAt", dateValue("1")}, {"endedAt", dateValue("2")}});
+  const std::string b = addEntry(worldId, moduleId, "乙", {{"happenedAt", dateValue("3")}});
+  index.rebuildForWorld(worldId);
+  const auto first = index.listByWorld(worldId);
+  clock.advance(60000);
+  index.rebuildForWorld(worldId);
+  EXPECT_EQ(index.listByWorld(worldId), first) << "an unchanged row was rewritten";
+
+  Json entry = *db().table("entries").get(b);
+  entry["fieldValues"]["happenedAt"] = dateValue("30", "year", "confirmed");
+  db().table("entries").put(entry);
+  index.rebuildForEntry(b);
+  index.rebuildForWorld(worldId);
+  const auto rows = index.listByEntry(b);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["absoluteDayStart"], "30");
+  EXPECT_EQ(rows[0]["precision"], "year");
+  EXPECT_EQ(rows[0]["isApproximate"], true);
+  EXPECT_NE(rows[0]["updatedAt"], first.back()["updatedAt"]) << "the changed row kept its old time stamp";
+  EXPECT_EQ(index.listByEntry(a), std::vector<Json>(first.begin(), first.begin() + 2));
+  // A row stored with more than the rules make (an import's extra member) is rewritten as the rules say.
+  Json extra = index.listByEntry(a).at(0);
+  extra["note"] = "导入";
+  db().table("temporalIndexes").put(extra);
+  index.rebuildForWorld(worldId);
+  EXPECT_FALSE(index.listByEntry(a).at(0).contains("note"));
+}
+
+TEST_F(TemporalIndexStore, FieldKeysOfAnyShapeAreIndexedAndOnlyObjectValuesCount) {
+  const std::string odd = addModule(worldId, "怪键", Json::array({dateField("发生 \"时\"间"), dateField("plain")}));
+  const std::string e = addEntry(worldId, odd, "甲", {{"发生 \"时\"间", dateValue("-7")},
+                                                     {"plain", text::jsonStringify(dateValue("8"))}});
+  const std::string plain = addEntry(worldId, moduleId, "乙",
+                                     {{"happenedAt", text::jsonStringify(dateValue("9"))}, {"endedAt", dateValue("4")}});
+  index.rebuildForWorld(worldId);
+  const auto rows = index.listByEntry(e);
+  ASSERT_EQ(rows.size(), 1u) << "a date written as text was indexed";
+  EXPECT_EQ(rows[0]["fieldKey"], "发生 \"时\"间");
+  EXPECT_EQ(rows[0]["absoluteDayStart"], "-7");
+  ASSERT_EQ(index.listByEntry(plain).size(), 1u);
+  EXPECT_EQ(index.listByEntry(plain).at(0)["fieldKey"], "endedAt");
 }
 
 TEST_F(TemporalIndexStore, AWorldRebuildIndexesOnlyEntriesWhoseModuleIsTheWorlds) {
