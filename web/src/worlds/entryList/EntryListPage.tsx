@@ -190,6 +190,7 @@ export function EntryListPage() {
         worldId={worldId}
         page={page}
         moduleName={moduleName}
+        selection={batch ? { selected: data.selected, toggle: (id) => store.toggle(id) } : undefined}
         onChooseFolder={chooseFolder}
         onChanged={(kind) => {
           if (kind === 'created') changeStructure('tree');

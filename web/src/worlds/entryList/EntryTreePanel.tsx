@@ -1,6 +1,6 @@
 // The tree view of the active module: its folders (every one open) with their counts and
 // representative entries, "未归类", the tree filter, and creating, renaming and deleting folders.
-import { Button, Input } from 'antd';
+import { Button, Checkbox, Input } from 'antd';
 import { useState } from 'react';
 import { Link } from 'react-router';
 import { treeNodeRepository } from '../../api';
@@ -13,12 +13,20 @@ export interface TreePanelProps {
   page: EntryListPage;
   moduleName: string;
   onChooseFolder(folderId: string): void;
+  /** In batch organising: the chosen entries and how one is chosen. */
+  selection?: Selection;
   /** After a folder write: the page reloads and, for a creation, stays in tree mode. */
   onChanged(kind: 'created' | 'updated' | 'deleted', folderId: string): void;
 }
 
+export interface Selection {
+  selected: ReadonlySet<string>;
+  toggle(entryId: string): void;
+}
+
 interface FolderActions {
   worldId: string;
+  selection?: Selection;
   active: string | null;
   target: EntryListTreeFolder | undefined;
   setTarget(folder: EntryListTreeFolder | undefined): void;
@@ -27,11 +35,15 @@ interface FolderActions {
   remove(folder: EntryListTreeFolder): void;
 }
 
-function EntryLinks({ worldId, entries, hidden }: { worldId: string; entries: EntryListTreeEntry[]; hidden: number }) {
+function EntryLinks(props: { worldId: string; entries: EntryListTreeEntry[]; hidden: number; selection?: Selection }) {
+  const { worldId, entries, hidden, selection } = props;
   return (
     <ul className="lk-tree-entries">
       {entries.map((e) => (
-        <li key={e.entryId}>
+        <li key={e.entryId} data-entry-id={e.entryId}>
+          {selection && (
+            <Checkbox checked={selection.selected.has(e.entryId)} onChange={() => selection.toggle(e.entryId)} aria-label={`选择 ${e.title}`} />
+          )}
           <Link to={entryEditorRoute(worldId, e.entryId)}>{e.title || '未命名设定'}</Link>
         </li>
       ))}
@@ -89,12 +101,12 @@ function FolderNode({ folder, actions }: { folder: EntryListTreeFolder; actions:
           ))}
         </ul>
       )}
-      <EntryLinks worldId={actions.worldId} entries={folder.entries} hidden={folder.hiddenCount} />
+      <EntryLinks worldId={actions.worldId} entries={folder.entries} hidden={folder.hiddenCount} selection={actions.selection} />
     </li>
   );
 }
 
-export function EntryTreePanel({ worldId, page, moduleName, onChooseFolder, onChanged }: TreePanelProps) {
+export function EntryTreePanel({ worldId, page, moduleName, selection, onChooseFolder, onChanged }: TreePanelProps) {
   const tree = page.tree;
   const moduleId = page.state.moduleId ?? '';
   const [target, setTarget] = useState<EntryListTreeFolder>();
@@ -108,6 +120,7 @@ export function EntryTreePanel({ worldId, page, moduleName, onChooseFolder, onCh
   };
   const actions: FolderActions = {
     worldId,
+    selection,
     active: page.state.treeFolderId,
     target,
     setTarget,
@@ -174,7 +187,7 @@ export function EntryTreePanel({ worldId, page, moduleName, onChooseFolder, onCh
                 </button>
                 <span className="lk-muted">{`${tree.uncategorized.count} 条`}</span>
               </div>
-              <EntryLinks worldId={worldId} entries={tree.uncategorized.entries} hidden={tree.uncategorized.hiddenCount} />
+              <EntryLinks worldId={worldId} entries={tree.uncategorized.entries} hidden={tree.uncategorized.hiddenCount} selection={selection} />
             </li>
           )}
         </ul>

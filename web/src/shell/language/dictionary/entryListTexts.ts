@@ -142,6 +142,7 @@ export const entryListPhraseRules: readonly (readonly [string, string])[] = [
   ['^另有\\s*(\\d+)\\s*条未列出$', '$1 more not listed'],
   ['^(.+)\\s*·\\s*设定树$', '$1 · Entry Tree'],
   ['^当前树筛选：(.*)$', 'Tree filter: $1'],
+  ['^选择\\s+(.+)$', 'Select $1'],
   ['^新增分类\\s*·\\s*当前父级：(.*)$', 'New folder · Parent: $1'],
   [
     '^已选择\\s*(\\d+)\\s*条；这里只做批量归类、标签和顺序整理，不改变设定的分类类型。$',
