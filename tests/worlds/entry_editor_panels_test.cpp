@@ -81,6 +81,20 @@ TEST_F(EntryEditorPanels, CollectionsHoldingTheEntryComeInFolderOrderWithTheirPa
   EXPECT_TRUE(worlds::collectionMemberships(store, otherWorldId, me).empty());
 }
 
+TEST_F(EntryEditorPanels, CollectionsHoldingTheEntryGoByFolderOrderBeforeTitle) {
+  const std::string me = addEntry(worldId, moduleOf.at("人物"), "林雾");
+  store::TreeNodeRepository tree(store);
+  // 阿 sorts before 卷 in zh-Hans-CN collation, but 卷二 was made first and so is first among siblings.
+  const Json volume = tree.createWorldCollectionFolder(worldId, "卷二");
+  const Json town = tree.createWorldCollectionFolder(worldId, "阿城");
+  tree.addEntryToWorldCollection(worldId, town["id"], me, "林雾");
+  tree.addEntryToWorldCollection(worldId, volume["id"], me, "林雾");
+  tree.addEntryToWorldCollection(worldId, town["id"], me, "林雾");  // a second add is the same membership
+  Json paths = Json::array();
+  for (const auto& m : worlds::collectionMemberships(store, worldId, me)) paths.push_back(m["path"]);
+  EXPECT_EQ(paths, Json({"卷二", "阿城"}));
+}
+
 TEST_F(EntryEditorPanels, DeletingIncomingRelationsTouchesOnlyThoseThatPointHere) {
   const std::string me = addEntry(worldId, moduleOf.at("人物"), "我");
   const std::string a = addEntry(worldId, moduleOf.at("人物"), "甲");
