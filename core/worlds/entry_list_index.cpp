@@ -8,7 +8,9 @@
 // finds a stale digest.
 #include "core/worlds/entry_list_index.h"
 
+#include <algorithm>
 #include <list>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +36,9 @@ constexpr std::size_t kMaxDirtyRows = 4000;
 struct WorldDigest {
   std::string worldId;
   std::unordered_map<std::int64_t, EntryListRow> rows;  // by rowid
-  std::vector<const EntryListRow*> view;
+  std::unordered_map<std::string, std::uint64_t> moduleChanged;  // module id -> generation of its last change
+  std::uint64_t loaded = 0;  // generation of the last full read
+  EntryListWorldRows view;
   bool viewStale = true;
 };
 
@@ -42,6 +46,10 @@ struct Digest {
   std::int64_t dataVersion = -1;
   std::unordered_set<std::int64_t> dirty;
   bool overflow = false;
+  // Every change takes the next number, so equal generations mean nothing changed in between.
+  std::uint64_t nextGeneration = 1;
+  std::uint64_t treeGeneration = 0;
+  std::uint64_t moduleGeneration = 0;
   std::list<WorldDigest> worlds;  // most recently queried first
 };
 
@@ -53,7 +61,10 @@ std::unordered_map<sqlite3*, Digest*>& registry() {
 
 void onWrite(void* arg, int, const char*, const char* table, sqlite3_int64 rowid) {
   auto* digest = static_cast<Digest*>(arg);
-  if (std::string_view(table) != "entries" || digest->overflow) return;
+  const std::string_view name(table);
+  if (name == "treeNodes") digest->treeGeneration = digest->nextGeneration++;
+  if (name == "modules") digest->moduleGeneration = digest->nextGeneration++;
+  if (name != "entries" || digest->overflow) return;
   digest->dirty.insert(rowid);
   if (digest->dirty.size() > kMaxDirtyRows) {
     digest->overflow = true;
@@ -96,8 +107,10 @@ std::int64_t dataVersion(store::Database& db) {
   return s.step() ? s.integer(0) : 0;
 }
 
-void loadWorld(store::Database& db, WorldDigest& world) {
+void loadWorld(store::Database& db, Digest& digest, WorldDigest& world) {
   world.rows.clear();
+  world.moduleChanged.clear();
+  world.loaded = digest.nextGeneration++;
   auto s = db.connection().prepare("SELECT rowid, doc FROM entries WHERE worldId = ?1");
   s.bind(1, world.worldId);
   while (s.step()) {
@@ -109,9 +122,14 @@ void loadWorld(store::Database& db, WorldDigest& world) {
 
 void applyDirty(store::Database& db, Digest& digest) {
   if (digest.dirty.empty()) return;
+  const std::uint64_t generation = digest.nextGeneration++;
   for (auto& world : digest.worlds) {
     for (const auto rowid : digest.dirty) {
-      if (world.rows.erase(rowid) > 0) world.viewStale = true;
+      const auto it = world.rows.find(rowid);
+      if (it == world.rows.end()) continue;
+      world.moduleChanged[it->second.moduleId] = generation;
+      world.rows.erase(it);
+      world.viewStale = true;
     }
   }
   for (const auto rowid : digest.dirty) {
@@ -122,7 +140,11 @@ void applyDirty(store::Database& db, Digest& digest) {
     for (auto& world : digest.worlds) {
       if (world.worldId != worldId) continue;
       const auto doc = text::parseJson(s.text(1));
-      if (doc && doc->is_object()) world.rows.insert_or_assign(rowid, makeEntryListRow(*doc));
+      if (doc && doc->is_object()) {
+        EntryListRow row = makeEntryListRow(*doc);
+        world.moduleChanged[row.moduleId] = generation;
+        world.rows.insert_or_assign(rowid, std::move(row));
+      }
       world.viewStale = true;
     }
   }
@@ -166,8 +188,14 @@ EntryListRow makeEntryListRow(const Json& entry) {
   return row;
 }
 
-const std::vector<const EntryListRow*>& entryListRows(store::Database& db, const std::string& worldId) {
-  static const std::vector<const EntryListRow*> none;
+const EntryListModuleRows* EntryListWorldRows::module(const std::string& moduleId) const {
+  const auto it = std::lower_bound(byModule.begin(), byModule.end(), moduleId,
+                                   [](const EntryListModuleRows& m, const std::string& id) { return m.moduleId < id; });
+  return it != byModule.end() && it->moduleId == moduleId ? &*it : nullptr;
+}
+
+EntryListWorldRows& entryListRows(store::Database& db, const std::string& worldId) {
+  static EntryListWorldRows none;
   try {
     Digest& digest = digestOf(db);
     const std::int64_t version = dataVersion(db);
@@ -177,27 +205,45 @@ const std::vector<const EntryListRow*>& entryListRows(store::Database& db, const
       digest.dirty.clear();
       digest.overflow = false;
       digest.dataVersion = version;
+      digest.treeGeneration = digest.nextGeneration++;
+      digest.moduleGeneration = digest.nextGeneration++;
     }
     applyDirty(db, digest);
     auto it = digest.worlds.begin();
     while (it != digest.worlds.end() && it->worldId != worldId) ++it;
     if (it == digest.worlds.end()) {
-      digest.worlds.push_front(WorldDigest{worldId, {}, {}, true});
-      loadWorld(db, digest.worlds.front());
+      digest.worlds.emplace_front();
+      digest.worlds.front().worldId = worldId;
+      loadWorld(db, digest, digest.worlds.front());
       while (digest.worlds.size() > kKeptWorlds) digest.worlds.pop_back();
     } else if (it != digest.worlds.begin()) {
       digest.worlds.splice(digest.worlds.begin(), digest.worlds, it);
     }
     WorldDigest& world = digest.worlds.front();
+    EntryListWorldRows& view = world.view;
     if (world.viewStale) {
-      world.view.clear();
-      world.view.reserve(world.rows.size());
-      for (const auto& [rowid, row] : world.rows) world.view.push_back(&row);
+      view.all.clear();
+      view.all.reserve(world.rows.size());
+      std::map<std::string, std::vector<const EntryListRow*>> byModule;
+      for (const auto& [rowid, row] : world.rows) {
+        view.all.push_back(&row);
+        byModule[row.moduleId].push_back(&row);
+      }
+      view.byModule.clear();
+      for (auto& [moduleId, rows] : byModule) {
+        const auto changed = world.moduleChanged.find(moduleId);
+        const std::uint64_t generation =
+            changed == world.moduleChanged.end() ? world.loaded : std::max(world.loaded, changed->second);
+        view.byModule.push_back({moduleId, std::move(rows), generation});
+      }
       world.viewStale = false;
     }
-    return world.view;
+    view.treeGeneration = digest.treeGeneration;
+    view.moduleGeneration = digest.moduleGeneration;
+    return view;
   } catch (const std::exception& e) {
     log::warn("EntryList", "Failed to read the entries of world " + worldId + ": " + e.what());
+    none = EntryListWorldRows();
     return none;
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +35,38 @@ struct EntryListRow {
   std::string titleKey;       // zhSortKey of the title
 };
 
-// The world's rows (any order), fresh as of this call. Reads that fail give none and log a warning.
-// The rows are valid until the next call on the same database.
-const std::vector<const EntryListRow*>& entryListRows(store::Database& db, const std::string& worldId);
+// One module's rows of a world, and a number that changes whenever one of them is added, changed or
+// removed (or the world was read again), so that what is derived from them can be kept until then.
+struct EntryListModuleRows {
+  std::string moduleId;
+  std::vector<const EntryListRow*> rows;
+  std::uint64_t generation = 0;
+};
+
+class ModuleTreePlacement;
+
+// A tree placement kept for a module, valid while all three generations still match.
+struct CachedModuleTree {
+  std::string moduleId;
+  std::uint64_t entriesGeneration = 0;
+  std::uint64_t treeGeneration = 0;
+  std::uint64_t moduleGeneration = 0;
+  std::shared_ptr<const ModuleTreePlacement> tree;
+};
+
+struct EntryListWorldRows {
+  std::vector<const EntryListRow*> all;          // any order
+  std::vector<EntryListModuleRows> byModule;     // the same rows by module id, modules in id order
+  std::uint64_t treeGeneration = 0;              // changes with every write to tree nodes
+  std::uint64_t moduleGeneration = 0;            // changes with every write to modules
+  std::vector<CachedModuleTree> trees;           // a few placements, most recently made last
+
+  const EntryListModuleRows* module(const std::string& moduleId) const;
+};
+
+// The world's rows, fresh as of this call. Reads that fail give none and log a warning. The rows stay
+// valid until the next call on the same database.
+EntryListWorldRows& entryListRows(store::Database& db, const std::string& worldId);
 
 // The row the digest makes of an entry document (exposed for tests of the text it derives).
 EntryListRow makeEntryListRow(const Json& entry);

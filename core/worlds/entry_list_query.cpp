@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,17 +25,40 @@
 
 namespace lk::worlds {
 
+// A visible module with its rows (none when it has no entries).
+struct VisibleModule {
+  std::string id;
+  const Json* module;
+  const std::vector<const EntryListRow*>* rows;
+  bool character;
+};
+
 struct EntryListResult {
   Json world;
   std::vector<Json> modules;
   std::vector<Json> visibleModules;
   std::unordered_map<std::string, const Json*> moduleById;   // every module of the world
-  std::unordered_set<std::string> visibleModuleIds;
-  std::unordered_set<std::string> characterModuleIds;
-  std::vector<const EntryListRow*> visible;
+  std::vector<VisibleModule> groups;                         // in visible module order
+  std::size_t visibleCount = 0;
+  EntryListWorldRows* rows = nullptr;
   std::vector<const EntryListRow*> displayed;
-  std::unique_ptr<ModuleTreePlacement> tree;
+  std::shared_ptr<const ModuleTreePlacement> tree;
   EntryListQuery corrected;
+
+  const VisibleModule* group(const std::string& moduleId) const {
+    for (const auto& g : groups) {
+      if (g.id == moduleId) return &g;
+    }
+    return nullptr;
+  }
+  bool isVisibleEntry(const std::string& id) const {
+    for (const auto& g : groups) {
+      for (const EntryListRow* row : *g.rows) {
+        if (row->id == id) return true;
+      }
+    }
+    return false;
+  }
 };
 
 void EntryListResultDeleter::operator()(EntryListResult* r) const { delete r; }
@@ -44,6 +68,15 @@ namespace {
 using store::detail::stringOf;
 
 constexpr const char* kFieldKeySeparator = "::";
+// Tree placements kept per world digest; a page usually switches between a few modules.
+constexpr std::size_t kCachedTrees = 4;
+const std::vector<const EntryListRow*> kNoRows;
+
+// glibc's memmem skips through the long search texts of a world many times faster than a find that
+// stops at every byte equal to the needle's first (a lead byte most Chinese characters share).
+bool containsText(const std::string& haystack, const std::string& needle) {
+  return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
 constexpr std::size_t kSummaryUnits = 200;
 
 std::string textArg(const Json& json, const char* name) {
@@ -114,7 +147,7 @@ class Pipeline {
 
   void correct() {
     EntryListQuery& q = r_.corrected;
-    if (!q.moduleId.empty() && !r_.visibleModuleIds.count(q.moduleId)) {
+    if (!q.moduleId.empty() && r_.group(q.moduleId) == nullptr) {
       q.moduleId.clear();
       q.treeFolderId.clear();
       q.refModule.clear();
@@ -131,11 +164,7 @@ class Pipeline {
       q.refField.clear();
       q.refTarget.clear();
     }
-    if (!q.refTarget.empty()) {
-      const bool visibleTarget = std::any_of(r_.visible.begin(), r_.visible.end(),
-                                             [&](const EntryListRow* row) { return row->id == q.refTarget; });
-      if (!visibleTarget) q.refTarget.clear();
-    }
+    if (!q.refTarget.empty() && !r_.isVisibleEntry(q.refTarget)) q.refTarget.clear();
     if (q.scope != "recent" && q.scope != "favorites") q.scope = "all";
     q.sortMode = normaliseSortMode(q.sortMode);
     if (!q.moduleId.empty()) buildTree();
@@ -149,15 +178,20 @@ class Pipeline {
     const EntryListQuery& q = r_.corrected;
     const std::string needle = text::toLower(q.q);
     const std::string tagKey = text::toLower(q.tag);
-    for (const EntryListRow* row : r_.visible) {
-      if (!q.moduleId.empty() && row->moduleId != q.moduleId) continue;
-      if (!needle.empty() && !matchesSearch(*row, needle)) continue;
-      if (!q.refField.empty() && !q.refTarget.empty() && !matchesReference(*row)) continue;
-      if (!tagKey.empty() && std::find(row->tagKeys.begin(), row->tagKeys.end(), tagKey) == row->tagKeys.end()) continue;
-      if (!q.fieldFilters.empty() && !matchesFieldFilters(*row)) continue;
-      if (!q.treeFolderId.empty() && !r_.tree->keeps(q.treeFolderId, row->id)) continue;
-      if (q.scope == "favorites" && !row->isFavorite) continue;
-      r_.displayed.push_back(row);
+    const bool byReference = !q.refField.empty() && !q.refTarget.empty();
+    // Module and reference module are whole groups: the rows of other modules are never looked at.
+    for (const VisibleModule& g : r_.groups) {
+      if (!q.moduleId.empty() && g.id != q.moduleId) continue;
+      if (byReference && g.id != q.refModule) continue;
+      for (const EntryListRow* row : *g.rows) {
+        if (!needle.empty() && !matchesSearch(*row, needle, g.character)) continue;
+        if (byReference && !matchesReference(*row)) continue;
+        if (!tagKey.empty() && std::find(row->tagKeys.begin(), row->tagKeys.end(), tagKey) == row->tagKeys.end()) continue;
+        if (!q.fieldFilters.empty() && !matchesFieldFilters(*row, *g.module)) continue;
+        if (!q.treeFolderId.empty() && !r_.tree->keeps(q.treeFolderId, row->id)) continue;
+        if (q.scope == "favorites" && !row->isFavorite) continue;
+        r_.displayed.push_back(row);
+      }
     }
     if (q.scope == "recent") {
       sortEntryRows(r_.displayed, "updated", kRecentScopeSize);
@@ -169,45 +203,56 @@ class Pipeline {
 
  private:
   const Json* visibleModule(const std::string& id) const {
-    if (id.empty() || !r_.visibleModuleIds.count(id)) return nullptr;
-    return r_.moduleById.at(id);
+    const VisibleModule* g = id.empty() ? nullptr : r_.group(id);
+    return g == nullptr ? nullptr : g->module;
   }
 
-  bool matchesSearch(const EntryListRow& row, const std::string& needle) const {
-    if (row.searchText.find(needle) != std::string::npos) return true;
-    return r_.characterModuleIds.count(row.moduleId) > 0 && row.roleSearchText.find(needle) != std::string::npos;
+  static bool matchesSearch(const EntryListRow& row, const std::string& needle, bool character) {
+    if (containsText(row.searchText, needle)) return true;
+    return character && row.roleSearchText.find(needle) != std::string::npos;
   }
 
   bool matchesReference(const EntryListRow& row) const {
-    const EntryListQuery& q = r_.corrected;
-    if (row.moduleId != q.refModule) return false;
-    const auto ids = readReferenceIds(valueOf(row, q.refField));
-    return std::find(ids.begin(), ids.end(), q.refTarget) != ids.end();
+    const auto ids = readReferenceIds(valueOf(row, r_.corrected.refField));
+    return std::find(ids.begin(), ids.end(), r_.corrected.refTarget) != ids.end();
   }
 
-  bool matchesFieldFilters(const EntryListRow& row) const {
-    const auto module = r_.moduleById.find(row.moduleId);
-    if (module == r_.moduleById.end()) return false;
+  bool matchesFieldFilters(const EntryListRow& row, const Json& module) const {
     for (const auto& [key, f] : r_.corrected.fieldFilters) {
-      const Json* field = fieldOf(*module->second, key);
+      const Json* field = fieldOf(module, key);
       if (!isFilterable(field)) continue;
       if (!matchesFieldFilter(*field, valueOf(row, key), f)) return false;
     }
     return true;
   }
 
+  // The placement is kept with the world's digest until the module's entries, the tree nodes or the
+  // modules change, so that paging, sorting and searching within a module never assemble it again.
   void buildTree() {
     const std::string& moduleId = r_.corrected.moduleId;
+    EntryListWorldRows& rows = *r_.rows;
+    const EntryListModuleRows* moduleRows = rows.module(moduleId);
+    const std::uint64_t generation = moduleRows ? moduleRows->generation : 0;
+    for (const auto& cached : rows.trees) {
+      if (cached.moduleId == moduleId && cached.entriesGeneration == generation &&
+          cached.treeGeneration == rows.treeGeneration && cached.moduleGeneration == rows.moduleGeneration) {
+        r_.tree = cached.tree;
+        return;
+      }
+    }
     const auto nodes = db_.table("treeNodes").where(
         {{"worldId", r_.corrected.worldId}, {"treeType", store::tree::kModuleTree}, {"scopeId", moduleId}});
     std::vector<Json> entries;
-    for (const EntryListRow* row : r_.visible) {
-      if (row->moduleId != moduleId) continue;
+    for (const EntryListRow* row : *r_.group(moduleId)->rows) {
       Json e{{"id", row->id}, {"moduleId", row->moduleId}, {"title", row->title}, {"updatedAt", row->updatedAt}};
       if (row->sortOrder) e["sortOrder"] = *row->sortOrder;
       entries.push_back(std::move(e));
     }
-    r_.tree = std::make_unique<ModuleTreePlacement>(*r_.moduleById.at(moduleId), nodes, entries);
+    r_.tree = std::make_shared<const ModuleTreePlacement>(*r_.moduleById.at(moduleId), nodes, entries);
+    // Reading the nodes wrote nothing, so the generations read before still describe them.
+    std::erase_if(rows.trees, [&](const CachedModuleTree& c) { return c.moduleId == moduleId; });
+    rows.trees.push_back({moduleId, generation, rows.treeGeneration, rows.moduleGeneration, r_.tree});
+    if (rows.trees.size() > kCachedTrees) rows.trees.erase(rows.trees.begin());
   }
 
   store::Database& db_;
@@ -216,7 +261,8 @@ class Pipeline {
 
 Json rowView(const EntryListResult& r, const EntryListRow& row, std::size_t position) {
   const auto m = r.moduleById.find(row.moduleId);
-  const bool character = r.characterModuleIds.count(row.moduleId) > 0;
+  const VisibleModule* g = r.group(row.moduleId);
+  const bool character = g != nullptr && g->character;
   std::string summary = row.summary;
   if (text::utf16Length(summary) > kSummaryUnits) summary = text::utf16Prefix(summary, kSummaryUnits) + "…";
   return Json{{"id", row.id},
@@ -236,7 +282,7 @@ Json rowView(const EntryListResult& r, const EntryListRow& row, std::size_t posi
 }
 
 // Entries of the allowed modules as {id, label "module / title"}, by module name then title, the
-// first kMaxEntryChoices of them plus the chosen one.
+// first kMaxEntryChoices of them plus the chosen one. Only the front of each module's rows is sorted.
 Json entryChoices(const EntryListResult& r, const Json& field, const std::string& chosen) {
   std::set<std::string> allowed;
   if (const auto ids = field.find("allowedModuleIds"); ids != field.end() && ids->is_array()) {
@@ -244,35 +290,42 @@ Json entryChoices(const EntryListResult& r, const Json& field, const std::string
       if (id.is_string() && !id.get<std::string>().empty()) allowed.insert(id.get<std::string>());
     }
   }
-  std::unordered_map<std::string, std::string> nameKey;
-  for (const auto& m : r.visibleModules) nameKey.emplace(stringOf(m, "id"), text::zhSortKey(stringOf(m, "name")));
-  std::vector<const EntryListRow*> rows;
-  for (const EntryListRow* row : r.visible) {
-    if (allowed.empty() || allowed.count(row->moduleId)) rows.push_back(row);
+  std::vector<std::pair<std::string, const VisibleModule*>> modules;  // name sort key, module
+  for (const auto& g : r.groups) {
+    if (allowed.empty() || allowed.count(g.id)) modules.emplace_back(text::zhSortKey(stringOf(*g.module, "name")), &g);
   }
-  const auto less = [&](const EntryListRow* a, const EntryListRow* b) {
-    const std::string& ka = nameKey[a->moduleId];
-    const std::string& kb = nameKey[b->moduleId];
-    if (ka != kb) return ka < kb;
+  std::stable_sort(modules.begin(), modules.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto titleLess = [](const EntryListRow* a, const EntryListRow* b) {
     if (a->titleKey != b->titleKey) return a->titleKey < b->titleKey;
     return a->id < b->id;
   };
-  const std::size_t shown = std::min(rows.size(), kMaxEntryChoices);
-  std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end(), less);
   Json out = Json::array();
-  const auto label = [&](const EntryListRow* row) {
-    return stringOf(*r.moduleById.at(row->moduleId), "name") + " / " + row->title;
-  };
   bool chosenShown = chosen.empty();
-  for (std::size_t i = 0; i < shown; ++i) {
-    chosenShown = chosenShown || rows[i]->id == chosen;
-    out.push_back({{"id", rows[i]->id}, {"label", label(rows[i])}});
-  }
-  if (!chosenShown) {
-    for (std::size_t i = shown; i < rows.size(); ++i) {
-      if (rows[i]->id == chosen) out.push_back({{"id", chosen}, {"label", label(rows[i])}});
+  const EntryListRow* chosenRow = nullptr;
+  std::string chosenModule;
+  for (const auto& [key, g] : modules) {
+    const std::string name = stringOf(*g->module, "name");
+    const std::size_t room = kMaxEntryChoices - std::min(kMaxEntryChoices, out.size());
+    if (room > 0) {
+      std::vector<const EntryListRow*> rows = *g->rows;
+      const std::size_t shown = std::min(rows.size(), room);
+      std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end(), titleLess);
+      for (std::size_t i = 0; i < shown; ++i) {
+        chosenShown = chosenShown || rows[i]->id == chosen;
+        out.push_back({{"id", rows[i]->id}, {"label", name + " / " + rows[i]->title}});
+      }
+    }
+    if (!chosenShown && chosenRow == nullptr) {
+      for (const EntryListRow* row : *g->rows) {
+        if (row->id == chosen) {
+          chosenRow = row;
+          chosenModule = name;
+        }
+      }
     }
   }
+  if (!chosenShown && chosenRow != nullptr) out.push_back({{"id", chosen}, {"label", chosenModule + " / " + chosenRow->title}});
   return out;
 }
 
@@ -292,8 +345,7 @@ Json filterFields(const EntryListResult& r) {
       f["choices"] = entryChoices(r, *field, current == q.fieldFilters.end() ? std::string() : current->second.value);
     } else if (type == "singleSelect" || type == "multiSelect" || type == "tags" || type == "dateText") {
       std::vector<const Json*> values;
-      for (const EntryListRow* row : r.visible) {
-        if (row->moduleId != q.moduleId) continue;
+      for (const EntryListRow* row : *r.group(q.moduleId)->rows) {
         const auto v = row->fieldValues.find(key);
         if (v != row->fieldValues.end()) values.push_back(&*v);
       }
@@ -409,12 +461,12 @@ EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query
   r->modules = store::ModuleRepository(store).listByWorld(query.worldId);
   r->visibleModules = filterVisibleModules(r->world, r->modules);
   for (const auto& m : r->modules) r->moduleById.emplace(stringOf(m, "id"), &m);
+  r->rows = &entryListRows(*db, query.worldId);
   for (const auto& m : r->visibleModules) {
-    r->visibleModuleIds.insert(stringOf(m, "id"));
-    if (isCharacterModule(m)) r->characterModuleIds.insert(stringOf(m, "id"));
-  }
-  for (const EntryListRow* row : entryListRows(*db, query.worldId)) {
-    if (r->visibleModuleIds.count(row->moduleId)) r->visible.push_back(row);
+    std::string id = stringOf(m, "id");
+    const EntryListModuleRows* rows = r->rows->module(id);
+    r->groups.push_back({std::move(id), &m, rows ? &rows->rows : &kNoRows, isCharacterModule(m)});
+    r->visibleCount += r->groups.back().rows->size();
   }
   Pipeline pipeline(*db, *r);
   pipeline.correct();
@@ -442,12 +494,10 @@ Json queryEntryList(store::Store& store, const EntryListQuery& query) {
     for (std::size_t i = static_cast<std::size_t>(query.offset); i < std::min(end, r->displayed.size()); ++i) {
       rows.push_back(rowView(*r, *r->displayed[i], i));
     }
-    std::unordered_map<std::string, std::int64_t> counts;
-    for (const EntryListRow* row : r->visible) ++counts[row->moduleId];
     Json modules = Json::array();
-    for (const auto& m : r->visibleModules) {
-      const std::string id = stringOf(m, "id");
-      modules.push_back({{"id", id}, {"name", stringOf(m, "name")}, {"tone", toneOf(m)}, {"count", counts[id]}});
+    for (const auto& g : r->groups) {
+      modules.push_back(
+          {{"id", g.id}, {"name", stringOf(*g.module, "name")}, {"tone", toneOf(*g.module)}, {"count", g.rows->size()}});
     }
     const EntryListQuery& q = r->corrected;
     Json targets = Json::array();
@@ -474,7 +524,7 @@ Json queryEntryList(store::Store& store, const EntryListQuery& query) {
                 {"tree", r->tree ? r->tree->panel() : Json()},
                 {"folderChoices", r->tree ? r->tree->folderChoices() : Json::array()},
                 {"activeFilter", isActiveFilter(q)},
-                {"hasEntries", !r->visible.empty()},
+                {"hasEntries", r->visibleCount > 0},
                 {"visibleModuleCount", r->visibleModules.size()},
                 {"selectedIds", std::move(selected)}};
   } catch (const CoreError& e) {

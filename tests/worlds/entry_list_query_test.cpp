@@ -199,6 +199,36 @@ TEST_F(EntryListTest, LaterWritesShowInTheNextQuery) {
   EXPECT_TRUE(entry("f3")["sortOrder"].is_number());
 }
 
+TEST_F(EntryListTest, TheTreePanelFollowsWritesToEntriesNodesAndModules) {
+  const auto folderTitles = [this] {
+    Json out = Json::array();
+    const Json p = page({{"moduleId", "mChar"}});
+    for (const auto& c : p["folderChoices"]) out.push_back(c["label"]);
+    return out;
+  };
+  const auto firstFiled = [this] { return page({{"moduleId", "mChar"}})["tree"]["folders"][0]["folders"][0]["entries"][0]; };
+  EXPECT_EQ(firstFiled()["title"], "艾琳");
+  store::EntryRepository(store).update("c1", {{"title", "艾琳娜"}});
+  EXPECT_EQ(firstFiled()["title"], "艾琳娜");
+
+  Json added = *db().table("treeNodes").get("F3");
+  added["id"] = "F4";
+  added["title"] = "海角";
+  added["sortOrder"] = 3000;
+  db().table("treeNodes").put(added);
+  EXPECT_EQ(folderTitles(), Json({"王都 / 边境", "王都", "孤岛", "海角"}));
+  db().table("treeNodes").remove("F2");
+  EXPECT_EQ(folderTitles(), Json({"王都", "孤岛", "海角"}));
+  EXPECT_EQ(ids({{"moduleId", "mChar"}, {"treeFolderId", "__uncategorized__"}}), (Ids{"c3", "c1"}))
+      << "an entry whose folder is gone is no longer placed";
+
+  // An entry moved to another module leaves this module's tree.
+  Json moved = entry("c3");
+  moved["moduleId"] = "mFac";
+  putEntry(moved);
+  EXPECT_EQ(page({{"moduleId", "mChar"}})["tree"]["uncategorized"]["count"], 1);
+}
+
 TEST_F(EntryListTest, QueriesPastTheirBoundsAreRefused) {
   const std::vector<std::pair<const char*, Json>> cases = {
       {"limit too large", {{"limit", 201}}},
