@@ -180,4 +180,18 @@ describe('calendar page', () => {
     await page.getByText('当前制度已有 1 条时间记录引用。保存结构性修改会被拦截，请使用“创建历法改制”。').waitFor();
     await stage('新历').getByRole('link', { name: '查看改制记录' }).waitFor();
   });
+
+  it('reads in English, the messages the core words with values included', async () => {
+    await page.evaluate(() => localStorage.setItem('lorekeep-language', 'en-US'));
+    await page.reload();
+    await status().getByText('Default calendar loaded.').waitFor();
+    await card('current').getByText('“新历” divides the year into 12 months, 360 days in all, with a 7-day week.').waitFor();
+    await card('current').getByText('These rules apply from year 10.').waitFor();
+    await stage('默认制度').getByText('Retired').waitFor();
+    await stage('默认制度').getByText('Days 0 to 3599').waitFor();
+    await page.getByText('1 time record refers to the current regime. Structural changes would be refused on save; use “Create Calendar Reform”.').waitFor();
+    await page.getByRole('button', { name: 'Create Calendar Reform' }).waitFor();
+    expect(await page.locator('.lk-holiday-card').getByLabel('Recurrence').count()).toBe(1);
+    await page.evaluate(() => localStorage.removeItem('lorekeep-language'));
+  });
 });

@@ -65,7 +65,7 @@ export function CalendarPage() {
               onSave={() => void page.saveHolidays()}
             />
           </div>
-          <PreviewWall cards={page.cards} />
+          <PreviewWall cards={page.cards} failed={page.previewFailed} />
         </div>
       )}
     </div>

@@ -1,6 +1,6 @@
 // The preview wall beside the editor: the nine cards the core words from the draft, the static card of
 // module bindings, and the guide dialog behind the help button.
-import { Button, Modal } from 'antd';
+import { Alert, Button, Modal } from 'antd';
 import { useState } from 'react';
 import { splitMessages } from './calendarEditing';
 import type { PreviewCard } from './types';
@@ -20,9 +20,12 @@ function Lines({ text, className, split }: { text: string; className: string; sp
   );
 }
 
-export function PreviewWall({ cards }: { cards: PreviewCard[] }) {
+export function PreviewWall({ cards, failed }: { cards: PreviewCard[]; failed: boolean }) {
   return (
     <aside className="lk-calendar-wall" aria-label="历法预览">
+      {failed && (
+        <Alert className="lk-calendar-card-wide" type="warning" showIcon message="预览没能跟上最近的修改，请检查填写的数字是否过大。" />
+      )}
       {cards.map((c) => (
         <article key={c.key} className="lk-calendar-card" data-card={c.key} data-tone={c.tone}>
           <span className="lk-calendar-eyebrow">{c.eyebrow}</span>

@@ -28,6 +28,8 @@ export interface CalendarPageModel {
   regimes: CalendarRegime[];
   referenceCount: number;
   cards: PreviewCard[];
+  /** The wall could not follow the last edit (the core refused the editor's numbers or was unreachable). */
+  previewFailed: boolean;
   /** The weekday names of the regime the editor describes, as the core drafts them. */
   weekdays: string[];
   /** The month or holiday just added, so its name box takes the focus. */
@@ -51,6 +53,7 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
   const [referenceCount, setReferenceCount] = useState(0);
   const [cards, setCards] = useState<PreviewCard[]>([]);
   const [weekdays, setWeekdays] = useState<string[]>([]);
+  const [previewFailed, setPreviewFailed] = useState(false);
   const [focusKey, setFocusKey] = useState<string>();
   // The latest editor, for actions that run after awaits; the page's state may have moved on meanwhile.
   const editorRef = useRef<CalendarEditorState | undefined>(undefined);
@@ -99,8 +102,12 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
           if (turn !== previewTurn.current) return;
           setCards(answer.cards);
           setWeekdays(answer.draft.weekdays.map((w) => w.name));
+          setPreviewFailed(false);
         })
-        .catch((error: unknown) => console.warn('[CalendarPage] preview failed:', error));
+        .catch((error: unknown) => {
+          console.warn('[CalendarPage] preview failed:', error);
+          if (turn === previewTurn.current) setPreviewFailed(true);
+        });
     }, PREVIEW_DELAY_MS);
     return () => clearTimeout(timer);
   }, [editor, worldId]);
@@ -198,7 +205,7 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
   }, [worldId]);
 
   return {
-    status, system, editor, regimes, referenceCount, cards, weekdays, focusKey,
+    status, system, editor, regimes, referenceCount, cards, previewFailed, weekdays, focusKey,
     editRules, addMonth, editMonth, saveRules, createReform, addHoliday, editHoliday, removeHoliday, saveHolidays,
   };
 }

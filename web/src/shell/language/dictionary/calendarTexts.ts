@@ -94,6 +94,7 @@ export const calendarTexts: Record<string, string> = {
   '保存节日': 'Save Festivals',
   // Preview wall
   '历法预览': 'Calendar Preview',
+  '预览没能跟上最近的修改，请检查填写的数字是否过大。': 'The preview could not follow the latest change. Check whether a number is too large.',
   '正在编辑的历法': 'The Calendar Being Edited',
   '当前制度': 'Current Regime',
   '这一年有多长？': 'How long is a year?',
