@@ -1,6 +1,7 @@
 // The entry list end to end: a search and a tag chosen on a card go into the address and survive a
-// reload; a move in custom order and a batch tag are written to the store and read back after a
-// reload; a long list keeps only the rows on screen in the page while the keyboard reaches its end.
+// reload; a move in custom order, a batch tag and entries filed in a folder from the tree view are
+// written to the store and read back after a reload; a long list keeps only the rows on screen in
+// the page while the keyboard reaches its end.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser, signedInContext } from './support/browser';
@@ -133,6 +134,29 @@ describe('entry list', () => {
     await page.locator('[data-entry-id="e_reef"] .lk-entry-tag', { hasText: '待细化' }).waitFor();
     await page.locator('[data-entry-id="e_reef"] .lk-entry-tag', { hasText: '待细化' }).click();
     await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    await page.close();
+  });
+
+  it('files chosen entries in a new folder from the tree view and keeps them there after a reload', async () => {
+    const page = await open(`?moduleId=${moduleId}`);
+    await page.locator('.lk-entry-toolbar').getByText('树形', { exact: true }).click();
+    await page.getByPlaceholder('新的分类名称').fill('北岸');
+    await page.getByRole('button', { name: '新增分类' }).click();
+    const folder = page.locator('.lk-tree-folder', { has: page.getByRole('button', { name: '北岸' }) });
+    await folder.locator('.lk-tree-folder-head').getByText('0 条').waitFor();
+    await page.getByRole('button', { name: '整理资料' }).click();
+    for (const id of ['e_harbour', 'e_lighthouse']) await page.locator(`.lk-tree-entries [data-entry-id="${id}"] .ant-checkbox`).click();
+    await page.getByRole('combobox', { name: '移动到分类' }).click();
+    await page.locator('.ant-select-item-option', { hasText: '北岸' }).click();
+    await page.locator('.lk-entry-batch').getByRole('button', { name: '移动到分类' }).click();
+    await page.getByText('已将 2 个条目整理到“北岸”。').waitFor();
+    await folder.locator('.lk-tree-folder-head').getByText('2 条').waitFor();
+    const folderId = await folder.getAttribute('data-folder-id');
+    const filed = await rpc<{ total: number }>('entryList.query', { query: { worldId, moduleId, treeFolderId: folderId } });
+    expect(filed.total).toBe(2);
+    await page.reload();
+    await folder.locator('.lk-tree-folder-head').getByText('2 条').waitFor();
+    expect((await folder.locator('.lk-tree-entries li').allInnerTexts()).sort()).toEqual(['白石灯塔', '风暴港'].sort());
     await page.close();
   });
 
