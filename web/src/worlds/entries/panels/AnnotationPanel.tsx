@@ -62,13 +62,21 @@ export function AnnotationPanel({ annotations, worldId, entryId, fields }: Props
           />
         )}
         <label className="lk-panel-label">批注类型</label>
-        <Radio.Group
-          aria-label="批注类型"
-          optionType="button"
-          value={kind.value}
-          options={KINDS.map((k) => ({ value: k.value, label: k.label, title: k.description }))}
-          onChange={(e) => annotations.setKind(String(e.target.value))}
-        />
+        {/* Toggle buttons rather than radios: a radio would be one more control labelled "备注" on the page. */}
+        <div className="lk-annotation-kinds" role="group" aria-label="批注类型">
+          {KINDS.map((k) => (
+            <Button
+              key={k.value}
+              size="small"
+              type={k.value === kind.value ? 'primary' : 'default'}
+              aria-pressed={k.value === kind.value}
+              title={k.description}
+              onClick={() => annotations.setKind(k.value)}
+            >
+              {k.label}
+            </Button>
+          ))}
+        </div>
         <p className="lk-muted">{kind.description}</p>
         <Input.TextArea
           aria-label="批注内容"
