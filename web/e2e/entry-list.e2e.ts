@@ -160,6 +160,54 @@ describe('entry list', () => {
     await page.close();
   });
 
+  it('narrows a module by a filterable field and by a reference, the reference kept in the address', async () => {
+    const ships = 'module_ships';
+    await rpc('moduleRepository.create', {
+      module: {
+        id: ships, worldId, name: '航船', description: '', colorTone: 'rule', isSystem: false, sortOrder: 9000,
+        fields: [
+          { id: 'f_rank', key: 'rank', label: '船级', type: 'singleSelect', required: false, order: 0, filterable: true, options: ['商船', '旗舰'] },
+          { id: 'f_port', key: 'port', label: '母港', type: 'entryRef', required: false, order: 1, allowedModuleIds: [moduleId] },
+        ],
+        createdAt: stamp(1, 0), updatedAt: stamp(1, 0),
+      },
+    });
+    const ship = (id: string, title: string, i: number, rank: string, port: unknown) =>
+      entry(worldId, ships, id, title, 100 + i, { fieldValues: { rank, port } });
+    await ship('s_tide', '潮汐号', 0, '旗舰', 'e_harbour');
+    await ship('s_gull', '海鸥号', 1, '商船', ['e_harbour', 'e_reef']);
+    await ship('s_salt', '盐风号', 2, '商船', { id: 'e_reef' });
+
+    const page = await open(`?moduleId=${ships}`);
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：3 条');
+    await page.getByRole('button', { name: '更多筛选' }).click();
+    await page.getByRole('combobox', { name: '船级' }).click();
+    await page.locator('.ant-select-item-option', { hasText: '商船' }).click();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    await page.getByRole('button', { name: '清除填写项筛选' }).click();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：3 条');
+
+    await page.getByRole('combobox', { name: '按关联填写项' }).click();
+    await page.locator('.ant-select-item-option', { hasText: '母港' }).click();
+    await page.getByRole('combobox', { name: '关联到' }).click();
+    await page.locator('.ant-select-item-option', { hasText: '地点 / 黑礁' }).click();
+    // A reference written as a list or as a map counts like a plain one.
+    await expect.poll(() => titles(page).then((t) => t.sort())).toEqual(['海鸥号', '盐风号'].sort());
+    const address = new URL(page.url()).searchParams;
+    expect([address.get('moduleId'), address.get('refModule'), address.get('refField'), address.get('refTarget')]).toEqual([ships, ships, 'port', 'e_reef']);
+    await page.reload();
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：2 条');
+    await page.close();
+  });
+
+  it('follows entries made elsewhere while it is open', async () => {
+    const page = await open(`?moduleId=${moduleId}`);
+    const before = Number(/(\d+)/.exec(await count(page).innerText())![1]);
+    await entry(worldId, moduleId, 'e_cove', '月牙湾', 300);
+    await expect.poll(() => count(page).innerText()).toBe(`当前结果：${before + 1} 条`);
+    await page.close();
+  });
+
   it('keeps only the rows on screen in the page and reaches the last one from the keyboard', async () => {
     const bigWorld = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '长卷' } })).id;
     const bigModule = (await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId: bigWorld }))[1].id;
