@@ -34,20 +34,23 @@ export interface AnnotationState {
 /** Error toasts stay this long, in seconds. */
 const ERROR_SECONDS = 3.2;
 
+const FRESH: AnnotationState = {
+  worldId: '', entryId: '', panel: null, loading: false, position: 'entry', fieldKey: '', kind: 'note',
+  content: '', filter: 'open', busy: false, focusTick: 0,
+};
+
 export class EntryAnnotationStore extends PageState<AnnotationState> {
   private request = 0;
 
   constructor() {
-    super({
-      worldId: '', entryId: '', panel: null, loading: false, position: 'entry', fieldKey: '', kind: 'note',
-      content: '', filter: 'open', busy: false, focusTick: 0,
-    });
+    super(FRESH);
   }
 
   /** Shows the entry's annotations and follows the "annotation" changes of its world; answers the unsubscribe. */
   open(worldId: string, entryId: string | undefined): () => void {
     const same = this.state.worldId === worldId && this.state.entryId === (entryId ?? '');
-    this.set({ ...this.state, worldId, entryId: entryId ?? '', panel: same ? this.state.panel : null });
+    // Another entry starts with an empty form and the open list, as a freshly opened page does.
+    this.set(same ? this.state : { ...FRESH, worldId, entryId: entryId ?? '', focusTick: this.state.focusTick });
     void this.reload();
     if (!entryId) return () => undefined;
     return subscribeCoalesced({ worldId: () => this.state.worldId, kinds: ['annotation', 'entry'], onReload: () => void this.reload() });
