@@ -485,7 +485,11 @@ const std::vector<const EntryListRow*>& displayedRows(const EntryListResult& res
 
 const EntryListQuery& correctedQuery(const EntryListResult& result) { return result.corrected; }
 
-Json queryEntryList(store::Store& store, const EntryListQuery& query) {
+namespace {
+
+// Runs the query and hands the result to `answer`; the errors are those of queryEntryList.
+template <typename F>
+Json answerQuery(store::Store& store, const EntryListQuery& query, F&& answer) {
   try {
     // An offset far past any world still answers an empty window rather than overflowing.
     const auto end = static_cast<std::size_t>(std::min(query.offset, INT64_MAX - query.limit) + query.limit);
@@ -494,6 +498,22 @@ Json queryEntryList(store::Store& store, const EntryListQuery& query) {
     for (std::size_t i = static_cast<std::size_t>(query.offset); i < std::min(end, r->displayed.size()); ++i) {
       rows.push_back(rowView(*r, *r->displayed[i], i));
     }
+    return answer(*r, std::move(rows));
+  } catch (const CoreError& e) {
+    if (e.code() == codes::worldNotFound || e.code() == codes::invalidArgument || e.code() == codes::dbUnavailable) throw;
+    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
+    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
+  } catch (const std::exception& e) {
+    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
+    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
+  }
+}
+
+}  // namespace
+
+Json queryEntryList(store::Store& store, const EntryListQuery& query) {
+  return answerQuery(store, query, [&](const EntryListResult& result, Json rows) {
+    const EntryListResult* r = &result;
     Json modules = Json::array();
     for (const auto& g : r->groups) {
       modules.push_back(
@@ -527,14 +547,17 @@ Json queryEntryList(store::Store& store, const EntryListQuery& query) {
                 {"hasEntries", r->visibleCount > 0},
                 {"visibleModuleCount", r->visibleModules.size()},
                 {"selectedIds", std::move(selected)}};
-  } catch (const CoreError& e) {
-    if (e.code() == codes::worldNotFound || e.code() == codes::invalidArgument || e.code() == codes::dbUnavailable) throw;
-    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
-    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
-  } catch (const std::exception& e) {
-    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
-    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
-  }
+  });
+}
+
+Json queryEntryListRows(store::Store& store, const EntryListQuery& query) {
+  return answerQuery(store, query, [&](const EntryListResult& r, Json rows) {
+    return Json{{"worldId", r.corrected.worldId},
+                {"state", stateView(r)},
+                {"total", r.displayed.size()},
+                {"offset", query.offset},
+                {"rows", std::move(rows)}};
+  });
 }
 
 }  // namespace lk::worlds

@@ -77,4 +77,8 @@ const EntryListQuery& correctedQuery(const EntryListResult& result);
 // WORLD_NOT_FOUND; INVALID_ARGUMENT for a query past its bounds; ENTRY_LIST_LOAD_FAILED otherwise.
 Json queryEntryList(store::Store& store, const EntryListQuery& query);
 
+// Only the window of rows: {worldId, state, total, offset, rows}, for the windows a page fetches while
+// it scrolls, after the first one brought everything else. Errors as queryEntryList.
+Json queryEntryListRows(store::Store& store, const EntryListQuery& query);
+
 }  // namespace lk::worlds

@@ -20,6 +20,8 @@ Json announced(RpcCall& call, const worlds::EntryListQuery& q, const worlds::Ent
 
 Json entryList_query(RpcCall& call) { return worlds::queryEntryList(call.app().store, query(call)); }
 
+Json entryList_rows(RpcCall& call) { return worlds::queryEntryListRows(call.app().store, query(call)); }
+
 Json entryList_displayedIds(RpcCall& call) {
   return array(worlds::displayedIds(*worlds::runEntryList(call.app().store, query(call))));
 }

@@ -179,6 +179,14 @@ TEST_F(EntryListTest, PageCarriesRowsModulesControlsAndTheTreePanel) {
   EXPECT_EQ(page({{"refModule", "mChar"}, {"refField", "affiliation"}})["referenceTargets"].size(), 2u);
 }
 
+TEST_F(EntryListTest, ARowsWindowAnswersTheSameRowsAsThePageAndNothingElse) {
+  const Json q{{"moduleId", "mChar"}, {"sortMode", "title"}, {"offset", 1}, {"limit", 2}};
+  const Json full = page(q);
+  const Json window = worlds::queryEntryListRows(store, query(q));
+  EXPECT_EQ(window, (Json{{"worldId", "w1"}, {"state", full["state"]}, {"total", 3}, {"offset", 1}, {"rows", full["rows"]}}));
+  EXPECT_EQ(codeOf([&] { worlds::queryEntryListRows(store, query({{"worldId", "nowhere"}})); }), "WORLD_NOT_FOUND");
+}
+
 TEST_F(EntryListTest, LaterWritesShowInTheNextQuery) {
   EXPECT_EQ(ids({{"q", "新名字"}}), Ids{});
   store::EntryRepository(store).update("f2", {{"title", "新名字"}});

@@ -36,6 +36,10 @@ TEST_F(EntryListRpc, QueryAnswersOnePageAndRefusesQueriesPastTheirBounds) {
   ASSERT_EQ(first.status, 200) << first.body.dump();
   EXPECT_EQ(first.body["result"]["total"], 3);
   EXPECT_EQ(first.body["result"]["rows"].size(), 2u);
+  const Answer window = call("rows", {{"query", q({{"moduleId", "mChar"}, {"offset", 2}, {"limit", 2}})}});
+  ASSERT_EQ(window.status, 200) << window.body.dump();
+  EXPECT_EQ(window.body["result"]["rows"].size(), 1u);
+  EXPECT_FALSE(window.body["result"].contains("tree"));
   EXPECT_EQ(call("displayedIds", {{"query", q({{"sortMode", "title"}})}}).body["result"],
             Json({"c1", "f1", "c2", "f2", "c3"}));
 

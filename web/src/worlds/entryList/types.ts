@@ -128,6 +128,15 @@ export interface EntryListPage {
   selectedIds: string[];
 }
 
+/** One window of rows only, for the windows fetched while the list scrolls. */
+export interface EntryListRowsWindow {
+  worldId: string;
+  state: EntryListState;
+  total: number;
+  offset: number;
+  rows: EntryListRow[];
+}
+
 export interface EntryListWriteResult {
   count: number;
   ids: string[];
