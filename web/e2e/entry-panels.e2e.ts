@@ -133,6 +133,13 @@ describe('entry editor panels', () => {
     await row(folders, '北境诸国').getByText('代表：霜堡').waitFor();
     expect(await row(folders, '北境诸国').getAttribute('data-main')).toBe('true');
     expect(await row(folders, '北境诸国').getByRole('button', { name: '设为代表设定' }).isDisabled()).toBe(true);
+    // Cleared, the folder loses its mark but keeps the entry filed; then it is set again.
+    await row(folders, '北境诸国').getByRole('button', { name: '取消代表设定' }).click();
+    await folders.getByText('已取消这个分类的代表条目。').waitFor();
+    await expect.poll(() => row(folders, '北境诸国').getAttribute('data-main')).toBe('false');
+    expect(await chip.textContent()).toBe('当前：诸王国 / 北境诸国');
+    await row(folders, '北境诸国').getByRole('button', { name: '设为代表设定' }).click();
+    await row(folders, '北境诸国').getByText('代表：霜堡').waitFor();
 
     // Moving a folder under itself is refused before asking; to the top level it goes.
     await row(folders, '北境诸国').getByRole('button', { name: '设为操作目标' }).click();
