@@ -179,6 +179,26 @@ TEST_F(EntryListTest, PageCarriesRowsModulesControlsAndTheTreePanel) {
   EXPECT_EQ(page({{"refModule", "mChar"}, {"refField", "affiliation"}})["referenceTargets"].size(), 2u);
 }
 
+TEST_F(EntryListTest, RecentShowsTheEightLastEditedWhateverTheSortMode) {
+  Ids newest;
+  for (int i = 0; i < 15; ++i) {
+    Json e = entry("f1");
+    e["id"] = "n" + std::to_string(i);
+    e["title"] = std::string(1, static_cast<char>('a' + i));
+    e["updatedAt"] = stampAfter((100 + i) * 60000);
+    putEntry(e);
+    newest.insert(newest.begin(), e["id"].get<std::string>());
+  }
+  newest.resize(8);
+  for (const char* mode : {"custom", "updated", "created", "title"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(ids({{"scope", "recent"}, {"sortMode", mode}}), newest);
+    const Json p = page({{"scope", "recent"}, {"sortMode", mode}, {"limit", 3}});
+    EXPECT_EQ(p["total"], 8);
+    EXPECT_EQ(p["rows"].size(), 3u);
+  }
+}
+
 TEST_F(EntryListTest, ARowsWindowAnswersTheSameRowsAsThePageAndNothingElse) {
   const Json q{{"moduleId", "mChar"}, {"sortMode", "title"}, {"offset", 1}, {"limit", 2}};
   const Json full = page(q);
