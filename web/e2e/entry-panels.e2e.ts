@@ -164,6 +164,16 @@ describe('entry editor panels', () => {
       '当前设定还没有加入任何设定包。需要跨分类整理时，可以到“设定包”页面把它收纳到某个主题里。',
     ).count()).toBe(1);
 
+    // A folder made elsewhere, and a collection holding the entry, show up through the change events.
+    await rpc('entryEditor.createFolder', { worldId, moduleId, entryId, title: '远方' });
+    await row(folders, '远方').waitFor();
+    const pack = await rpc<{ id: string }>('treeNodeRepository.createWorldCollectionFolder', { worldId, title: '第一卷' });
+    await rpc('treeNodeRepository.addEntryToWorldCollection', { worldId, folderId: pack.id, entryId, entryTitle: '霜堡' });
+    await folders.locator('.lk-collection-memberships').getByText('第一卷', { exact: true }).waitFor();
+    const far = (await panel()).folders.find((f) => f.title === '远方');
+    await rpc('entryEditor.deleteFolder', { worldId, moduleId, entryId, folderId: far?.id });
+    await expect.poll(() => row(folders, '远方').count()).toBe(0);
+
     await page.reload();
     await row(folders, '诸王国').waitFor();
     expect(await folders.locator('li[data-folder-title]').count()).toBe(1);
@@ -236,6 +246,14 @@ describe('entry editor panels', () => {
     await expect.poll(() => items.count()).toBe(2);
     await section.getByText('未处理 1', { exact: true }).waitFor();
     await ruler.getByRole('button', { name: '批注 0' }).waitFor();
+
+    // One added elsewhere shows up through the change events, and goes the same way.
+    const outside = await rpc<{ id: string }>('annotationRepository.create', {
+      worldId, targetType: 'entry', targetId: entryId, kind: 'idea', content: '另一处写下的灵感',
+    });
+    await items.filter({ hasText: '另一处写下的灵感' }).waitFor();
+    await rpc('annotationRepository.delete', { id: outside.id });
+    await expect.poll(() => items.filter({ hasText: '另一处写下的灵感' }).count()).toBe(0);
 
     await page.reload();
     await expect.poll(() => items.locator('.lk-annotation-content').allTextContents()).toEqual(['效忠对象待定']);
