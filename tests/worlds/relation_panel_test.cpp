@@ -80,6 +80,9 @@ TEST_F(RelationPanel, TargetCandidatesAreFilteredSearchedGroupedAndSummed) {
       {"search over summary", "", "统治", "", 0, "全部模块 · 搜索“统治”：1 / 5 个条目", "势力: 潮汐议会", 1, 1, false, false},
       {"search over the module name", "", "地点", "", 0, "全部模块 · 搜索“地点”：1 / 5 个条目", "地点: 雾港", 1, 1, false, false},
       {"module and search", faction, "商会", "", 0, "势力 · 搜索“商会”：1 / 5 个条目", "势力: 灰帆商会", 1, 1, false, false},
+      // The store keeps the searched fields joined by this character; a search never spans two fields.
+      {"a search across title and summary", "", "潮汐议会\x1F港口", "", 0, "全部模块 · 搜索“潮汐议会\x1F港口”：0 / 5 个条目", "",
+       0, 0, false, false},
       {"a module the world does not show", "module_elsewhere", "", "", 0, "选中模块：0 / 5 个条目", "", 0, 0, false, false},
       {"the newest only past the limit", "", "", "", 2, "共 5 个可关联条目，按模块分组显示。", "地点: 雾港 | 未知模块: 旧档", 5, 2,
        true, false},
