@@ -200,7 +200,8 @@ void BM_RebuildIndexForWorld(benchmark::State& state) {
   const auto via = static_cast<Via>(state.range(0));
   datedWorld();
   lk::time::TemporalIndexRepository index(core());
-  index.rebuildForWorld(worldId());  // the index as a timeline open finds it: rows of the last rebuild
+  // The index as a timeline open finds it: the rows of the last rebuild, most of them still current.
+  index.rebuildForWorld(worldId());
   if (via == kRaw) raw();
   auto client = via == kHttp ? server().client() : nullptr;
   std::size_t rows = 0;
@@ -220,6 +221,22 @@ BENCHMARK(BM_RebuildIndexForWorld)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The rebuild with no rows to keep: after an import of a package without index rows, or the first
+// timeline open of a world whose index was cleared. Every row is written.
+void BM_RebuildIndexForWorldFromEmpty(benchmark::State& state) {
+  datedWorld();
+  lk::time::TemporalIndexRepository index(core());
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    index.deleteForWorld(worldId());
+    state.ResumeTiming();
+    rows = index.rebuildForWorld(worldId());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_RebuildIndexForWorldFromEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ListIndexByWorld(benchmark::State& state) {
   const bool http = state.range(0) == 1;

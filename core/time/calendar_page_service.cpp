@@ -1,6 +1,8 @@
 // The calendar page's stored side.
 #include "core/time/calendar_page_service.h"
 
+#include <algorithm>
+
 #include "core/common/core_error.h"
 #include "core/common/input_bounds.h"
 #include "core/store/references.h"
@@ -31,6 +33,16 @@ void giveMonthIds(Json& regime, const store::Clock& clock) {
   }
 }
 
+// The index rows of the reform entry that started the regime and are dated under it.
+std::int64_t reformRowsOf(store::Database& db, const Json& regime) {
+  const std::string entryId = stringOf(regime, "reformEventId");
+  if (entryId.empty()) return 0;
+  auto s = db.connection().prepare(
+      "SELECT count(*) FROM temporalIndexes WHERE entryId = ?1 AND json_extract(doc, '$.calendarRegimeId') = ?2");
+  s.bind(1, entryId).bind(2, stringOf(regime, "id"));
+  return s.step() ? s.integer(0) : 0;
+}
+
 bool isPending(const std::string& regimeId) { return regimeId.empty() || regimeId.rfind(kPendingRegimeId, 0) == 0; }
 
 }  // namespace
@@ -53,7 +65,8 @@ Json CalendarPageService::load(const std::string& worldId) {
           {"message", "已读取默认历法。"}};
 }
 
-Json CalendarPageService::saveRules(const std::string& worldId, const Json& editor) {
+Json CalendarPageService::saveRules(const std::string& worldId, const Json& editor,
+                                   std::optional<std::int64_t> pageCount) {
   const std::string systemId = textAt(editor, "systemId");
   if (systemId.empty() || systemId == kPendingSystemId) {
     throw CoreError(calendarPageErrors::systemMissing, "缺少历法体系，无法保存。");
@@ -70,7 +83,11 @@ Json CalendarPageService::saveRules(const std::string& worldId, const Json& edit
       throw CoreError(calendarErrors::regimeNotFound, "没有找到当前制度，无法保存。");
     }
     if (!isPending(loadedId)) {
-      const std::int64_t count = calendarStore::referencesOf(db, loadedId);
+      std::int64_t count = calendarStore::referencesOf(db, loadedId);
+      if (pageCount && stored) {
+        const std::int64_t own = reformRowsOf(db, *stored);
+        count = std::max(std::max<std::int64_t>(*pageCount, 0), count - own);
+      }
       if (count > 0) {
         throw CoreError(calendarPageErrors::regimeReferenced,
                         "当前制度已有 " + std::to_string(count) +

@@ -3,6 +3,8 @@
 // status message the page shows; each refusal is a CoreError whose message is the page's error text.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/store/store.h"
@@ -33,7 +35,11 @@ class CalendarPageService {
   // and the draft under the loaded regime's id (a fresh one before any exists), keeping the stored
   // regime's reformEventId and createdAt. Answers {system, regime, regimes, referenceCount, editor,
   // message "历法规则已保存到本地。"}.
-  Json saveRules(const std::string& worldId, const Json& editor);
+  // pageCount is the reference count the page holds (as loaded, 0 right after a reform): when given,
+  // the rows of the regime's own reform entry do not count beyond it, so the regime a reform just made
+  // can be saved until the page loads again; rows of any other entry always count. Without it every
+  // stored row counts.
+  Json saveRules(const std::string& worldId, const Json& editor, std::optional<std::int64_t> pageCount = std::nullopt);
 
   // "创建历法改制": CALENDAR_REFORM_NEEDS_REGIME "请先保存或读取一个现有历法制度，再创建改制。" without a
   // system or a regime id, CALENDAR_REGIME_NOT_FOUND "没有找到当前制度，无法创建改制。" when the stored

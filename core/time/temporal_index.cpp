@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "core/store/repository_support.h"
@@ -36,17 +37,27 @@ bool plainKey(const std::string& key) {
   });
 }
 
+// Whether the text from `at` on is `,"createdAt":"…","updatedAt":"…"}` with plain stamps, nothing more.
+bool onlyStampsFrom(std::string_view text, std::size_t at) {
+  std::string_view rest = text.substr(at);
+  for (const std::string_view key : {std::string_view(",\"createdAt\":\""), std::string_view(",\"updatedAt\":\"")}) {
+    if (rest.substr(0, key.size()) != key) return false;
+    rest.remove_prefix(key.size());
+    const auto close = rest.find_first_of("\"\\");
+    if (close == std::string_view::npos || rest[close] != '"') return false;
+    rest.remove_prefix(close + 1);
+  }
+  return rest == "}";
+}
+
 // Whether a stored row's text is the new row's apart from the two time stamps at its end: such a row
 // is left as it is, so a rebuild of an index that is already current writes nothing.
-bool sameApartFromStamps(const std::string& stored, const std::string& fresh) {
-  static const std::string kStamps = ",\"createdAt\":";
+bool sameApartFromStamps(std::string_view stored, std::string_view fresh) {
+  constexpr std::string_view kStamps = ",\"createdAt\":";
   const auto a = stored.rfind(kStamps);
   const auto b = fresh.rfind(kStamps);
-  if (a == std::string::npos || b == std::string::npos || a != b) return false;
-  if (stored.compare(0, a, fresh, 0, b) != 0) return false;
-  // The stored tail must hold the two stamps and nothing else.
-  const auto tail = text::parseJson("{" + stored.substr(a + 1));
-  return tail && tail->is_object() && tail->size() == 2 && tail->contains("createdAt") && tail->contains("updatedAt");
+  if (a == std::string_view::npos || b == std::string_view::npos || a != b) return false;
+  return stored.substr(0, a) == fresh.substr(0, b) && onlyStampsFrom(stored, a);
 }
 
 // Indexes entries of one world: the month names come from the world's regimes, read once. The rows it
@@ -60,14 +71,14 @@ class Indexer {
     resolver_ = TemporalIndexRepository::createMonthNameResolver(regimes);
   }
 
-  // Reads the rows matching the condition: the ones to replace.
+  // Reads the ids of the rows matching the condition: the rows to replace.
   void takeRows(const std::string& where, const std::string& arg) {
-    auto s = db_.connection().prepare("SELECT id, entryId, fieldKey, doc FROM temporalIndexes WHERE " + where);
+    auto s = db_.connection().prepare("SELECT id, entryId, fieldKey FROM temporalIndexes WHERE " + where);
     s.bind(1, arg);
     while (s.step()) {
       std::string id(s.text(0));
       if (!s.isNull(1) && !s.isNull(2)) previous_[std::string(s.text(1))][std::string(s.text(2))] = id;
-      stored_.emplace(std::move(id), std::string(s.text(3)));
+      stored_.insert(std::move(id));
     }
   }
 
@@ -86,10 +97,16 @@ class Indexer {
         db_.connection().prepare("INSERT INTO temporalIndexes (id, doc) VALUES (?1, ?2)").bind(1, id).bind(2, text).run();
         continue;
       }
-      if (!sameApartFromStamps(old->second, text)) {
+      stored_.erase(old);
+      bool same = false;
+      {
+        auto s = db_.connection().prepare("SELECT doc FROM temporalIndexes WHERE id = ?1");
+        s.bind(1, id);
+        same = s.step() && sameApartFromStamps(s.text(0), text);
+      }
+      if (!same) {
         db_.connection().prepare("UPDATE temporalIndexes SET doc = ?2 WHERE id = ?1").bind(1, id).bind(2, text).run();
       }
-      stored_.erase(old);
     }
     return rows;
   }
@@ -106,36 +123,34 @@ class Indexer {
       for (std::size_t i = 0; i < keys.size(); ++i) sqlText += ", doc -> ?" + std::to_string(i + 3);
     }
     sqlText += " FROM entries WHERE worldId = ?1 AND moduleId = ?2 ORDER BY id";
-    std::vector<std::pair<std::string, Json>> entries;
-    {
-      auto s = db_.connection().prepare(sqlText);
-      s.bind(1, worldId_).bind(2, moduleId);
-      if (!whole) {
-        for (std::size_t i = 0; i < keys.size(); ++i) s.bind(static_cast<int>(i + 3), "$.fieldValues.\"" + keys[i] + "\"");
-      }
-      while (s.step()) {
-        Json values = Json::object();
-        if (whole) {
-          if (!s.isNull(1)) values = text::parseJson(s.text(1)).value_or(Json::object());
-        } else {
-          for (std::size_t i = 0; i < keys.size(); ++i) {
-            const int column = static_cast<int>(i + 1);
-            if (s.isNull(column)) continue;
-            auto value = text::parseJson(s.text(column));
-            if (value && value->is_object()) values[keys[i]] = std::move(*value);
-          }
-        }
-        entries.emplace_back(std::string(s.text(0)), std::move(values));
-      }
+    // Each entry is indexed as it is read: the rows go to another table, which the reading statement
+    // does not see.
+    auto s = db_.connection().prepare(sqlText);
+    s.bind(1, worldId_).bind(2, moduleId);
+    if (!whole) {
+      for (std::size_t i = 0; i < keys.size(); ++i) s.bind(static_cast<int>(i + 3), "$.fieldValues.\"" + keys[i] + "\"");
     }
     std::size_t count = 0;
-    for (const auto& [id, values] : entries) count += index(moduleId, id, fields, values).size();
+    while (s.step()) {
+      Json values = Json::object();
+      if (whole) {
+        if (!s.isNull(1)) values = text::parseJson(s.text(1)).value_or(Json::object());
+      } else {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+          const int column = static_cast<int>(i + 1);
+          if (s.isNull(column)) continue;
+          auto value = text::parseJson(s.text(column));
+          if (value && value->is_object()) values[keys[i]] = std::move(*value);
+        }
+      }
+      count += index(moduleId, std::string(s.text(0)), fields, values).size();
+    }
     return count;
   }
 
   // Deletes the rows read by takeRows that no new row replaced.
   void finish() {
-    for (const auto& [id, text] : stored_) {
+    for (const auto& id : stored_) {
       db_.connection().prepare("DELETE FROM temporalIndexes WHERE id = ?1").bind(1, id).run();
     }
     stored_.clear();
@@ -147,7 +162,7 @@ class Indexer {
   std::string now_ = db_.now();
   MonthNameResolver resolver_;
   std::map<std::string, std::map<std::string, std::string>> previous_;
-  std::unordered_map<std::string, std::string> stored_;  // id → stored text, of rows not yet replaced
+  std::unordered_set<std::string> stored_;  // ids of the rows read by takeRows and not yet replaced
 };
 
 Json fieldsOf(const Json& module) {

@@ -15,7 +15,9 @@ Json calendarPage_load(RpcCall& call) { return page(call).load(call.string("worl
 
 Json calendarPage_preview(RpcCall& call) { return page(call).preview(call.string("worldId"), call.json("editor")); }
 
-Json calendarPage_saveRules(RpcCall& call) { return page(call).saveRules(call.string("worldId"), call.json("editor")); }
+Json calendarPage_saveRules(RpcCall& call) {
+  return page(call).saveRules(call.string("worldId"), call.json("editor"), call.optionalInteger("referenceCount"));
+}
 
 Json calendarPage_createReform(RpcCall& call) {
   const std::string worldId = call.string("worldId");

@@ -159,17 +159,32 @@ TEST_F(CalendarPageTest, AReformFromThePageThenASaveKeepsTheReformLinkAndCreatio
   const Json before = *db().table("calendarRegimes").get(newId);
   ASSERT_TRUE(before.contains("reformEventId"));
 
-  // The page's count is 0 right after a reform, so a save goes through; the stored link stays.
+  // The reform entry's own row already references the new regime: without the page's count the
+  // save is refused.
   Json next = reform["editor"];
   next["name"] = "新历（修订）";
+  EXPECT_EQ(codeOf([&] { page.saveRules(worldId, next); }), "CALENDAR_REGIME_REFERENCED");
+  // The page holds 0 right after the reform, so the save goes through; the stored link stays.
   clock.advance(5000);
-  db().table("temporalIndexes").removeWhere({{"entryId", reform["entry"]["id"]}});
-  page.saveRules(worldId, next);
+  page.saveRules(worldId, next, reform["referenceCount"].get<std::int64_t>());
   const Json after = *db().table("calendarRegimes").get(newId);
   EXPECT_EQ(after["name"], "新历（修订）");
   EXPECT_EQ(after["reformEventId"], before["reformEventId"]);
   EXPECT_EQ(after["createdAt"], before["createdAt"]);
   EXPECT_NE(after["updatedAt"], before["updatedAt"]);
+
+  // Reloaded, the page holds the reform row's count and the save is refused.
+  const Json reloaded = page.load(worldId);
+  EXPECT_EQ(reloaded["referenceCount"], 1);
+  EXPECT_EQ(messageOf([&] { page.saveRules(worldId, reloaded["editor"], reloaded["referenceCount"].get<std::int64_t>()); }),
+            "当前制度已有 1 条时间记录引用。结构性修改建议使用“创建历法改制”，避免旧历史日期被重算。");
+  // A count of 0 never hides rows of other entries dated under the regime.
+  Json under = dateValue("3700");
+  under["calendarRegimeId"] = newId;
+  addEntry(worldId, moduleId, "新历事", {{"happenedAt", under}});
+  time::TemporalIndexRepository(store).rebuildForWorld(worldId);
+  EXPECT_EQ(messageOf([&] { page.saveRules(worldId, reloaded["editor"], 0); }),
+            "当前制度已有 1 条时间记录引用。结构性修改建议使用“创建历法改制”，避免旧历史日期被重算。");
 }
 
 TEST_F(CalendarPageTest, HolidaysAreCheckedPerCardAndSavedAllOrNothing) {
