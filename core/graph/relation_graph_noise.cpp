@@ -1,0 +1,57 @@
+// The noise levels 重点, 均衡 and 完整.
+#include "core/graph/relation_graph_noise.h"
+
+namespace lk::graph {
+namespace {
+
+std::vector<std::size_t> firstWithDegree(const std::vector<std::size_t>& shown, const std::vector<int>& degree, int least,
+                                         std::size_t cap) {
+  std::vector<std::size_t> out;
+  for (const std::size_t i : shown) {
+    if (out.size() == cap) break;
+    if (degree[i] >= least) out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> reduceNoise(const GraphSource& source, const std::vector<std::size_t>& shown,
+                                     const std::vector<std::size_t>& passing, const RelationGraphQuery& query) {
+  if (query.noise == "full") return shown;
+  std::vector<int> degree(source.entries.size(), 0);
+  for (const std::size_t p : passing) {
+    const GraphRelation& r = source.relations[p];
+    const std::size_t from = source.entryIndex.at(r.from);
+    const std::size_t to = source.entryIndex.at(r.to);
+    ++degree[from];
+    if (to != from) ++degree[to];
+  }
+  if (query.noise == "focus") {
+    const auto selected = source.entryIndex.find(query.selectedId);
+    bool selectedShown = false;
+    if (selected != source.entryIndex.end()) {
+      for (const std::size_t i : shown) selectedShown = selectedShown || i == selected->second;
+    }
+    if (selectedShown) {
+      std::vector<char> near(source.entries.size(), 0);
+      near[selected->second] = 1;
+      for (const std::size_t p : passing) {
+        const GraphRelation& r = source.relations[p];
+        if (r.from == query.selectedId) near[source.entryIndex.at(r.to)] = 1;
+        if (r.to == query.selectedId) near[source.entryIndex.at(r.from)] = 1;
+      }
+      std::vector<std::size_t> out;
+      for (const std::size_t i : shown) {
+        if (near[i]) out.push_back(i);
+      }
+      return out;
+    }
+    if (shown.size() <= kNoiseFreeEntries) return shown;
+    return firstWithDegree(shown, degree, 2, kFocusCap);
+  }
+  if (shown.size() <= kNoiseFreeEntries) return shown;
+  return firstWithDegree(shown, degree, query.range == "all" ? 0 : 1, kBalancedCap);
+}
+
+}  // namespace lk::graph
