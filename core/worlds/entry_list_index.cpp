@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -120,32 +121,40 @@ void loadWorld(store::Database& db, Digest& digest, WorldDigest& world) {
   world.viewStale = true;
 }
 
+// Rows written since the last query are read again. A row that stays in its world and module is
+// replaced in place, so the views (which point at rows) stay as they are; anything else rebuilds them.
 void applyDirty(store::Database& db, Digest& digest) {
   if (digest.dirty.empty()) return;
   const std::uint64_t generation = digest.nextGeneration++;
-  for (auto& world : digest.worlds) {
-    for (const auto rowid : digest.dirty) {
-      const auto it = world.rows.find(rowid);
-      if (it == world.rows.end()) continue;
-      world.moduleChanged[it->second.moduleId] = generation;
-      world.rows.erase(it);
-      world.viewStale = true;
-    }
-  }
   for (const auto rowid : digest.dirty) {
     auto s = db.connection().prepare("SELECT worldId, doc FROM entries WHERE rowid = ?1");
     s.bind(1, static_cast<std::int64_t>(rowid));
-    if (!s.step() || s.isNull(0)) continue;
-    const std::string worldId(s.text(0));
+    std::optional<EntryListRow> fresh;
+    std::string worldId;
+    if (s.step() && !s.isNull(0)) {
+      worldId = std::string(s.text(0));
+      const bool digested = std::any_of(digest.worlds.begin(), digest.worlds.end(),
+                                        [&](const WorldDigest& w) { return w.worldId == worldId; });
+      const auto doc = digested ? text::parseJson(s.text(1)) : std::nullopt;
+      if (doc && doc->is_object()) fresh = makeEntryListRow(*doc);
+    }
     for (auto& world : digest.worlds) {
-      if (world.worldId != worldId) continue;
-      const auto doc = text::parseJson(s.text(1));
-      if (doc && doc->is_object()) {
-        EntryListRow row = makeEntryListRow(*doc);
-        world.moduleChanged[row.moduleId] = generation;
-        world.rows.insert_or_assign(rowid, std::move(row));
+      const auto it = world.rows.find(rowid);
+      const bool here = fresh && world.worldId == worldId;
+      if (it != world.rows.end()) {
+        world.moduleChanged[it->second.moduleId] = generation;
+        if (here && it->second.moduleId == fresh->moduleId) {
+          it->second = *fresh;
+          continue;
+        }
+        world.rows.erase(it);
+        world.viewStale = true;
       }
-      world.viewStale = true;
+      if (here) {
+        world.moduleChanged[fresh->moduleId] = generation;
+        world.rows.emplace(rowid, *fresh);
+        world.viewStale = true;
+      }
     }
   }
   digest.dirty.clear();
@@ -230,13 +239,13 @@ EntryListWorldRows& entryListRows(store::Database& db, const std::string& worldI
         byModule[row.moduleId].push_back(&row);
       }
       view.byModule.clear();
-      for (auto& [moduleId, rows] : byModule) {
-        const auto changed = world.moduleChanged.find(moduleId);
-        const std::uint64_t generation =
-            changed == world.moduleChanged.end() ? world.loaded : std::max(world.loaded, changed->second);
-        view.byModule.push_back({moduleId, std::move(rows), generation});
-      }
+      for (auto& [moduleId, rows] : byModule) view.byModule.push_back({moduleId, std::move(rows), 0});
       world.viewStale = false;
+    }
+    // Rows replaced in place leave the view as it is but still change their module's generation.
+    for (auto& m : view.byModule) {
+      const auto changed = world.moduleChanged.find(m.moduleId);
+      m.generation = changed == world.moduleChanged.end() ? world.loaded : std::max(world.loaded, changed->second);
     }
     view.treeGeneration = digest.treeGeneration;
     view.moduleGeneration = digest.moduleGeneration;
