@@ -80,7 +80,7 @@ graph::RelationTargetQuery targetQuery(int kind) {
 
 void BM_TargetCandidates(benchmark::State& state) {
   const auto q = targetQuery(static_cast<int>(state.range(0)));
-  graph::relationTargetCandidates(core(), q);
+  graph::relationTargetCandidates(core(), q);  // the world is made and loaded outside the timing
   std::int64_t shown = 0;
   for (auto _ : state) {
     const Json answer = graph::relationTargetCandidates(core(), q);
@@ -93,6 +93,7 @@ BENCHMARK(BM_TargetCandidates)->ArgName("all0_module1_search2")->DenseRange(0, 2
 
 void BM_CareerTargets(benchmark::State& state) {
   const std::string self = busiestEntry()["id"];
+  graph::careerTargets(core(), worldId(), self);  // the world is made and loaded outside the timing
   for (auto _ : state) benchmark::DoNotOptimize(graph::careerTargets(core(), worldId(), self));
 }
 BENCHMARK(BM_CareerTargets)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -101,6 +102,7 @@ void BM_PanelView(benchmark::State& state) {
   const Json& e = busiestEntry();
   const graph::RelationPanelQuery q{worldId(), e["id"], e["moduleId"], e["title"], someDrafts()};
   std::size_t incoming = 0, links = 0;
+  graph::relationPanelView(core(), q);  // the world is made and loaded outside the timing
   for (auto _ : state) {
     const Json view = graph::relationPanelView(core(), q);
     incoming = view["incomingTotal"];
@@ -135,7 +137,7 @@ BENCHMARK(BM_TargetCandidatesHttp)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The floor: the world's entries as parsed documents (what the chooser filters), and the relations
 // pointing at the busiest entry with the documents of their sources (what the incoming rows read).
 void BM_RawReads(benchmark::State& state) {
-  auto& db = core().database()->connection();
+  auto& db = core().database()->connection();  // the world is made and loaded before the timing
   const std::string self = busiestEntry()["id"];
   const bool incoming = state.range(0) == 1;
   for (auto _ : state) {

@@ -13,10 +13,11 @@
 #include "core/graph/relation_terms.h"
 #include "core/graph/relation_type_catalog.h"
 #include "core/graph/relation_type_store.h"
-#include "core/store/entry_repository.h"
+#include "core/store/database.h"
 #include "core/store/module_repository.h"
 #include "core/store/relation_repository.h"
 #include "core/store/repository_support.h"
+#include "core/store/sqlite.h"
 #include "core/text/js_string.h"
 #include "core/worlds/entry_field_values.h"
 #include "core/worlds/module_visibility.h"
@@ -85,14 +86,19 @@ bool appearsVerbatim(const std::string& id) {
 // The links from other entries' reference fields to this one; only entries that name it are read.
 // The view is asked for again while the user types, so the world's entries are parsed only when
 // their stored text mentions the entry at all.
-Json fieldLinksTo(store::Store& store, const std::string& worldId, const std::string& entryId, Titles& titles) {
+Json fieldLinksTo(store::Store& store, store::Database& db, const std::string& worldId, const std::string& entryId,
+                  Titles& titles) {
   const auto& self = titles.entry(entryId);
   if (!self || stringOf(*self, "worldId") != worldId) return Json::array();
   Json entries = Json::array({*self});
+  // The filter runs inside SQLite, so the documents that cannot name the entry never leave it.
   const bool filterTexts = appearsVerbatim(entryId);
-  for (const auto& textOfEntry : store::EntryRepository(store).listTextsByWorld(worldId)) {
-    if (filterTexts && textOfEntry.find(entryId) == std::string::npos) continue;
-    Json e = Json::parse(textOfEntry);
+  auto s = db.connection().prepare(filterTexts ? "SELECT doc FROM entries WHERE worldId = ?1 AND lk_contains(doc, ?2)"
+                                               : "SELECT doc FROM entries WHERE worldId = ?1");
+  s.bind(1, worldId);
+  if (filterTexts) s.bind(2, entryId);
+  while (s.step()) {
+    Json e = Json::parse(s.text(0));
     const auto values = e.find("fieldValues");
     if (values == e.end() || !values->is_object() || stringOf(e, "id") == entryId) continue;
     const bool names = std::any_of(values->begin(), values->end(), [&](const Json& v) {
@@ -192,7 +198,7 @@ Json buildView(store::Store& store, store::Database& db, const RelationPanelQuer
     }
   }
 
-  const Json links = stored ? fieldLinksTo(store, q.worldId, q.entryId, titles) : Json::array();
+  const Json links = stored ? fieldLinksTo(store, db, q.worldId, q.entryId, titles) : Json::array();
   Json fieldLinks = Json::array();
   for (const auto& link : links) {
     if (fieldLinks.size() < kMaxPanelRows) fieldLinks.push_back(fieldLinkRow(link, q.worldId, q.entryId));
