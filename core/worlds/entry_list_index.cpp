@@ -6,6 +6,10 @@
 // read again. The digest lives as long as the connection: it is the user data of a function whose
 // destructor SQLite runs when the connection closes, so a later connection at the same address never
 // finds a stale digest.
+//
+// Two things this relies on: a connection has one update hook, so nothing else may set one on ours;
+// and rowids must not be renumbered under it, which only a plain VACUUM of the open file would do
+// (copies of the database are made with VACUUM INTO, which leaves the source as it is).
 #include "core/worlds/entry_list_index.h"
 
 #include <algorithm>
