@@ -5,6 +5,7 @@
 
 #include "core/common/log.h"
 #include "core/store/entry_search.h"
+#include "core/store/entry_text_measure.h"
 #include "core/store/schema.h"
 
 namespace lk::store {
@@ -67,6 +68,8 @@ void Database::upgrade() {
     dropRetiredIndexes(*db_);
     refreshSideTableTriggers(*db_);
     repairEntrySearch(*this);
+    createEntryTextMeasures(*db_);
+    repairEntryTextMeasures(*this);
   });
   if (foundVersion_ > 0 && foundVersion_ < kSchemaVersion) {
     log::warn("Database", "upgraded from schema version " + std::to_string(foundVersion_) + " to " +

@@ -7,6 +7,7 @@
 #include "core/common/input_bounds.h"
 #include "core/store/database.h"
 #include "core/store/entry_search.h"
+#include "core/store/entry_text_measure.h"
 #include "core/store/schema.h"
 #include "core/text/js_string.h"
 
@@ -57,7 +58,10 @@ std::vector<std::string> RecordTable::texts(const std::string& sqlText, const st
 }
 
 void RecordTable::afterWrite(const Json& record) {
-  if (schema_.name == "entries") indexEntryForSearch(db_.connection(), record);
+  if (schema_.name == "entries") {
+    indexEntryForSearch(db_.connection(), record);
+    storeEntryTextMeasure(db_.connection(), record);
+  }
 }
 
 void RecordTable::add(const Json& record) {
