@@ -1,6 +1,6 @@
 // The entry list's page query on the world of 20 000 entries: every kind of filter and the four orders,
 // each answering its first page, in the core (warm, right after one entry was written, and on a fresh
-// connection) and over HTTP; raw SQLite answering a first page and a search from the same tables is
+// connection) and over HTTP, and a later window of rows only; raw SQLite answering a first page and a search from the same tables is
 // the floor. The world gets filterable fields and a folder tree of its character module here, since
 // the shared maker has neither.
 #include <benchmark/benchmark.h>
@@ -233,6 +233,24 @@ void BM_RawFirstPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawFirstPage)->ArgName("page0_search1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A later window while the page scrolls: rows only, in the core and over HTTP.
+void BM_EntryListRowsWindow(benchmark::State& state) {
+  const bool http = state.range(0) == 1;
+  const Json json{{"worldId", worldId()}, {"sortMode", "title"}, {"offset", 10000}, {"limit", 100}};
+  const auto query = worlds::entryListQueryFromJson(json);
+  auto client = http ? server().client() : nullptr;
+  worlds::queryEntryListRows(core(), query);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string body = http ? post(*client, "entryList.rows", {{"query", json}}, state)
+                                  : worlds::queryEntryListRows(core(), query).dump();
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["KB"] = static_cast<double>(bytes) / 1e3;
+}
+BENCHMARK(BM_EntryListRowsWindow)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Registered from main: the queries need the large world, whose maker's tables are only ready once
 // static initialisation is over.

@@ -174,7 +174,7 @@ class Pipeline {
     if (!r_.tree) q.treeFolderId.clear();
   }
 
-  void filter(std::size_t needed) {
+  void filter(std::size_t needed, std::size_t from) {
     const EntryListQuery& q = r_.corrected;
     const std::string needle = text::toLower(q.q);
     const std::string tagKey = text::toLower(q.tag);
@@ -197,7 +197,7 @@ class Pipeline {
       sortEntryRows(r_.displayed, "updated", kRecentScopeSize);
       if (r_.displayed.size() > kRecentScopeSize) r_.displayed.resize(kRecentScopeSize);
     } else {
-      sortEntryRows(r_.displayed, q.sortMode, needed);
+      sortEntryRows(r_.displayed, q.sortMode, needed, from);
     }
   }
 
@@ -449,7 +449,8 @@ EntryListQuery entryListQueryFromJson(const Json& json) {
   return q;
 }
 
-EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query, std::size_t needed) {
+EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query, std::size_t needed,
+                                std::size_t from) {
   store::Database* db = store.database();
   if (db == nullptr) throw CoreError(codes::dbUnavailable, "IndexedDB is not available. Cannot load entries.");
   auto world = db->table("worlds").get(query.worldId);
@@ -470,7 +471,7 @@ EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query
   }
   Pipeline pipeline(*db, *r);
   pipeline.correct();
-  pipeline.filter(needed);
+  pipeline.filter(needed, from);
   return r;
 }
 
@@ -493,7 +494,7 @@ Json answerQuery(store::Store& store, const EntryListQuery& query, F&& answer) {
   try {
     // An offset far past any world still answers an empty window rather than overflowing.
     const auto end = static_cast<std::size_t>(std::min(query.offset, INT64_MAX - query.limit) + query.limit);
-    const auto r = runEntryList(store, query, end);
+    const auto r = runEntryList(store, query, end, static_cast<std::size_t>(query.offset));
     Json rows = Json::array();
     for (std::size_t i = static_cast<std::size_t>(query.offset); i < std::min(end, r->displayed.size()); ++i) {
       rows.push_back(rowView(*r, *r->displayed[i], i));

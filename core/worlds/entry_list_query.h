@@ -56,9 +56,11 @@ struct EntryListResultDeleter {
 using EntryListResultPtr = std::unique_ptr<EntryListResult, EntryListResultDeleter>;
 
 // Runs the pipeline: visible modules and entries → module → search → reference → tag → field filters
-// → tree folder → favorites → recent (newest 8) or the sort mode. `needed` rows from the front are in
-// their final order (all by default). WORLD_NOT_FOUND when the world is not stored.
-EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query, std::size_t needed = SIZE_MAX);
+// → tree folder → favorites → recent (newest 8) or the sort mode. The displayed rows from `from` up to
+// `needed` are in their final order (all by default; those before `from` are the right ones in any
+// order). WORLD_NOT_FOUND when the world is not stored.
+EntryListResultPtr runEntryList(store::Store& store, const EntryListQuery& query, std::size_t needed = SIZE_MAX,
+                                std::size_t from = 0);
 
 // The displayed ids, in order.
 std::vector<std::string> displayedIds(const EntryListResult& result);

@@ -37,18 +37,23 @@ std::string normaliseSortMode(const std::string& mode) {
   return mode == "custom" || mode == "created" || mode == "title" ? mode : "updated";
 }
 
-void sortEntryRows(std::vector<const EntryListRow*>& rows, const std::string& mode, std::size_t needed) {
+void sortEntryRows(std::vector<const EntryListRow*>& rows, const std::string& mode, std::size_t needed,
+                   std::size_t from) {
   int (*compare)(const EntryListRow&, const EntryListRow&) = &listingCompare;
   if (mode == "custom") compare = &customCompare;
   if (mode == "created") compare = &createdCompare;
   if (mode == "title") compare = &titleCompare;
   const auto less = [compare](const EntryListRow* a, const EntryListRow* b) { return compare(*a, *b) < 0; };
-  // Only the rows up to the requested page need their final place: a first page of a large world
-  // costs a partial sort, not a full one.
-  if (needed < rows.size()) {
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(needed), rows.end(), less);
-  } else {
+  // Only the rows of the requested window need their final place: a first page of a large world costs
+  // a partial sort, a later window a selection of its start and a partial sort of the rest.
+  needed = std::min(needed, rows.size());
+  from = std::min(from, needed);
+  const auto start = rows.begin() + static_cast<std::ptrdiff_t>(from);
+  if (from > 0) std::nth_element(rows.begin(), start, rows.end(), less);
+  if (needed == rows.size() && from == 0) {
     std::sort(rows.begin(), rows.end(), less);
+  } else {
+    std::partial_sort(start, rows.begin() + static_cast<std::ptrdiff_t>(needed), rows.end(), less);
   }
 }
 

@@ -207,6 +207,23 @@ TEST_F(EntryListTest, ARowsWindowAnswersTheSameRowsAsThePageAndNothingElse) {
   EXPECT_EQ(codeOf([&] { worlds::queryEntryListRows(store, query({{"worldId", "nowhere"}})); }), "WORLD_NOT_FOUND");
 }
 
+TEST_F(EntryListTest, WindowsAtEveryOffsetFollowTheFullOrder) {
+  for (const char* mode : {"custom", "updated", "created", "title"}) {
+    const Ids full = ids({{"sortMode", mode}});
+    for (int offset = 0; offset <= 5; ++offset) {
+      for (int limit : {1, 2, 3}) {
+        SCOPED_TRACE(std::string(mode) + " offset " + std::to_string(offset) + " limit " + std::to_string(limit));
+        const Json window = worlds::queryEntryListRows(store, query({{"sortMode", mode}, {"offset", offset}, {"limit", limit}}));
+        Ids got;
+        for (const auto& row : window["rows"]) got.push_back(row["id"]);
+        const auto from = std::min<std::size_t>(offset, full.size());
+        const auto to = std::min<std::size_t>(offset + limit, full.size());
+        EXPECT_EQ(got, Ids(full.begin() + from, full.begin() + to));
+      }
+    }
+  }
+}
+
 TEST_F(EntryListTest, LaterWritesShowInTheNextQuery) {
   EXPECT_EQ(ids({{"q", "新名字"}}), Ids{});
   store::EntryRepository(store).update("f2", {{"title", "新名字"}});
