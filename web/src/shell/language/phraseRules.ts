@@ -5,6 +5,7 @@ import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
+import { statisticsPhraseRules } from './dictionary/statisticsTexts';
 
 export interface PhraseRule {
   pattern: RegExp;
@@ -68,6 +69,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

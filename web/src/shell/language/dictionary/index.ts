@@ -9,6 +9,7 @@ import { longTexts } from './longTexts';
 import { moduleTexts } from './moduleTexts';
 import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
+import { statisticsTexts } from './statisticsTexts';
 
 function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
   const map = new Map<string, string>();
@@ -18,4 +19,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, longTexts, guideTexts);
