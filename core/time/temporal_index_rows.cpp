@@ -46,9 +46,17 @@ Json baseRow(const IndexRowContext& c, const Json& field, const std::string& sys
     if (kept != c.previousIds->end()) id = kept->second;
   }
   if (id.empty()) id = c.newId();
-  Json row = {{"id", std::move(id)},       {"worldId", c.worldId},          {"entryId", c.entryId},
-              {"moduleId", c.moduleId},    {"fieldKey", key},               {"fieldLabel", textAt(field, "label")},
-              {"calendarSystemId", systemId}, {"calendarRegimeId", regimeId}};
+  // Member by member: an initializer list would copy every value once more, for each of tens of
+  // thousands of rows in a world rebuild.
+  Json row = Json::object();
+  row["id"] = std::move(id);
+  row["worldId"] = c.worldId;
+  row["entryId"] = c.entryId;
+  row["moduleId"] = c.moduleId;
+  row["fieldKey"] = key;
+  row["fieldLabel"] = textAt(field, "label");
+  row["calendarSystemId"] = systemId;
+  row["calendarRegimeId"] = regimeId;
   return row;
 }
 
