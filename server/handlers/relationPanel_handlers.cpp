@@ -8,6 +8,14 @@
 #include "server/handlers/store_handler_support.h"
 
 namespace lk::server::handlers {
+namespace {
+
+// Ids and module filters are labels; a longer one names nothing that can be stored.
+void requireIds(std::initializer_list<std::string_view> ids) {
+  for (const auto id : ids) requireTextWithin(id, kMaxLabelLength, "An id");
+}
+
+}  // namespace
 
 Json relationPanel_relationTargetCandidates(RpcCall& call) {
   graph::RelationTargetQuery q;
@@ -16,6 +24,7 @@ Json relationPanel_relationTargetCandidates(RpcCall& call) {
   q.moduleFilter = call.optionalString("moduleFilter").value_or("");
   q.search = call.optionalString("q").value_or("");
   q.selectedId = call.optionalString("selectedId").value_or("");
+  requireIds({q.worldId, q.entryId, q.moduleFilter, q.selectedId});
   requireTextWithin(q.search, kMaxLabelLength, "q");
   const auto limit = call.optionalInteger("limit").value_or(0);
   if (limit < 0) throw CoreError(codes::invalidArgument, "limit must not be negative.");
@@ -24,12 +33,18 @@ Json relationPanel_relationTargetCandidates(RpcCall& call) {
 }
 
 Json relationPanel_careerTargets(RpcCall& call) {
-  return graph::careerTargets(call.app().store, call.string("worldId"), call.string("entryId"));
+  const std::string worldId = call.string("worldId"), entryId = call.string("entryId");
+  requireIds({worldId, entryId});
+  return graph::careerTargets(call.app().store, worldId, entryId);
 }
 
 Json relationPanel_view(RpcCall& call) {
-  return graph::relationPanelView(call.app().store, {call.string("worldId"), call.string("entryId"), call.string("moduleId"),
-                                                     call.optionalString("title").value_or(""), call.json("drafts")});
+  graph::RelationPanelQuery q{call.string("worldId"), call.string("entryId"), call.string("moduleId"),
+                              call.optionalString("title").value_or(""), call.json("drafts")};
+  requireIds({q.worldId, q.entryId, q.moduleId});
+  // The title is the one being typed; the save bounds it, the reading only needs a bound.
+  requireTextWithin(q.title, kMaxDescriptionLength, "title");
+  return graph::relationPanelView(call.app().store, q);
 }
 
 Json relationPanel_pruneConfirmation(RpcCall& call) {
