@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/time/calendar_reform.h"
 #include "core/time/calendar_repository.h"
 #include "core/time/temporal_index.h"
 #include "support/error_code.h"
@@ -231,6 +232,59 @@ TEST_F(CalendarRepositoryTest, ReferencesAreTheIndexRowsDatedUnderTheRegime) {
   EXPECT_EQ(calendars.countTemporalReferences(regimeId), 2);
   EXPECT_EQ(calendars.countTemporalReferences("calendar_regime_x"), 1);
   EXPECT_EQ(calendars.countTemporalReferences("calendar_regime_none"), 0);
+}
+
+}  // namespace
+}  // namespace lk::testing
+
+namespace lk::testing {
+namespace {
+
+// Without a database, reads are empty and every write fails with the store's own sentence.
+TEST(CalendarWithoutDatabase, ReadsAreEmptyAndWritesSayWhatCouldNotBeDone) {
+  store::Store none(std::unique_ptr<store::Database>{});
+  time::CalendarRepository calendars(none);
+  time::TemporalIndexRepository index(none);
+  EXPECT_TRUE(calendars.listSystemsByWorld("w").empty());
+  EXPECT_TRUE(calendars.listRegimesByWorld("w").empty());
+  EXPECT_TRUE(calendars.listHolidaysByWorld("w").empty());
+  EXPECT_FALSE(calendars.getRegime("r").has_value());
+  EXPECT_EQ(calendars.countTemporalReferences("r"), 0);
+  EXPECT_TRUE(index.listByWorld("w").empty());
+  EXPECT_EQ(index.rebuildForWorld("w"), 0u);
+  EXPECT_NO_THROW(index.deleteForWorld("w"));
+
+  const Json regime = {{"id", "r"}, {"worldId", "w"}, {"calendarSystemId", "s"}, {"name", "制"}, {"effectiveFromDay", "0"},
+                       {"months", Json::array({{{"id", "m"}, {"order", 1}, {"name", "一"}, {"days", 30}}})},
+                       {"weekdays", Json::array({{{"id", "d"}, {"order", 1}, {"name", "晨日"}}})},
+                       {"leapRule", {{"type", "none"}}}};
+  struct Case {
+    std::string name;
+    std::function<void()> write;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"holidays", [&] { calendars.saveHolidays("w", Json::array()); },
+       "IndexedDB is not available. Cannot save calendar holidays."},
+      {"system", [&] { calendars.upsertSystem({{"id", "s"}, {"worldId", "w"}}); },
+       "IndexedDB is not available. Cannot save calendar system."},
+      {"regime", [&] { calendars.upsertRegime(regime); }, "IndexedDB is not available. Cannot save calendar regime."},
+      {"default calendar", [&] { calendars.ensureDefaultCalendar("w"); },
+       "IndexedDB is not available. Cannot save calendar system."},
+      {"reform", [&] { time::createReform(none, {"w", "s", "r", regime, std::nullopt, std::nullopt}); },
+       "IndexedDB is not available. Cannot create calendar reform."},
+      {"index rows", [&] { index.replaceForEntry("w", "m", "e", Json::array(), Json::object()); },
+       "IndexedDB is not available. Cannot update temporal indexes."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.write();
+      ADD_FAILURE() << "no failure";
+    } catch (const CoreError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 }  // namespace
