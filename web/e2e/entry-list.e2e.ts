@@ -200,6 +200,17 @@ describe('entry list', () => {
     await page.close();
   });
 
+  it('marks a favourite on its card and lists it under the favourites scope', async () => {
+    const page = await open();
+    await page.locator('[data-entry-id="e_shrine"]').getByRole('button', { name: '收藏', exact: true }).click();
+    await page.locator('[data-entry-id="e_shrine"]').getByRole('button', { name: '取消收藏' }).waitFor();
+    expect((await rpc<{ isFavorite?: boolean }>('entryRepository.getById', { id: 'e_shrine' })).isFavorite).toBe(true);
+    await page.getByRole('tab', { name: '收藏设定' }).click();
+    await expect.poll(() => titles(page)).toEqual(['海神祠']);
+    expect(new URL(page.url()).searchParams.get('scope')).toBe('favorites');
+    await page.close();
+  });
+
   it('follows entries made elsewhere while it is open', async () => {
     const page = await open(`?moduleId=${moduleId}`);
     const before = Number(/(\d+)/.exec(await count(page).innerText())![1]);

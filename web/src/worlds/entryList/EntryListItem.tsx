@@ -9,10 +9,13 @@ export type MoveDirection = 'up' | 'down' | 'top' | 'bottom';
 
 export interface ItemActions {
   open(row: EntryListRow): void;
-  move(row: EntryListRow, direction: MoveDirection): void;
+  /** Resolves once the list shows the new order. */
+  move(row: EntryListRow, direction: MoveDirection): Promise<void>;
   toggle(row: EntryListRow): void;
   /** Lists the entries that carry the tag. */
   tag(tag: string): void;
+  /** Marks the entry as a favourite, or no longer. */
+  favorite(row: EntryListRow): void;
 }
 
 export interface ItemProps {
@@ -32,7 +35,7 @@ function MoveButtons({ row, total, moving, actions }: Pick<ItemProps, 'row' | 't
   const last = row.position >= total - 1;
   const busy = moving === row.id;
   const button = (direction: MoveDirection, label: string, off: boolean) => (
-    <Button size="small" disabled={off || busy} onClick={() => actions.move(row, direction)}>
+    <Button size="small" disabled={off || busy} onClick={() => void actions.move(row, direction)}>
       {label}
     </Button>
   );
@@ -81,6 +84,17 @@ export function EntryListItem(props: ItemProps) {
           </Checkbox>
         )}
         <span className="lk-entry-module">{row.moduleName}</span>
+        <button
+          type="button"
+          className="lk-entry-star"
+          tabIndex={-1}
+          aria-pressed={row.isFavorite}
+          title={row.isFavorite ? '取消收藏' : '收藏'}
+          aria-label={row.isFavorite ? '取消收藏' : '收藏'}
+          onClick={() => actions.favorite(row)}
+        >
+          {row.isFavorite ? '★' : '☆'}
+        </button>
         {!compact && <time className="lk-muted">{formatUpdateTime(row.updatedAt)}</time>}
       </header>
       <h3 className="lk-entry-title">{row.title || '未命名设定'}</h3>

@@ -2,18 +2,15 @@
 // filters, the tree folder and the layout; the core answers the displayed entries one window at a
 // time, and the page reloads on its own writes and on the world's change events.
 import { Button, Empty, Result, Spin } from 'antd';
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { useNavigate, useParams, useSearchParams } from 'react-router';
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useNavigate, useParams } from 'react-router';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../../shell/viewPreference';
-import { subscribeCoalesced } from '../../store/worldChangeBus';
 import { useCreateEntryFlow } from '../createEntryFlow';
 import { entryEditorRoute } from '../entries/routes';
 import { useNotices } from '../modules/notices';
 import * as address from './entryListAddress';
-import { batchDelete, batchMoveToFolder, batchTag, moveEntry } from './entryListActions';
-import { withFieldFilter, type FieldFilters } from './entryListFormat';
-import { readSortMode, readStructureMode, writeSortMode, writeStructureMode, type StructureMode } from './entryListPreferences';
-import { EntryListStore, filtersKey, type EntryListFilters } from './EntryListStore';
+import { batchDelete, batchMoveToFolder, batchTag, moveEntry, toggleFavorite } from './entryListActions';
+import { withFieldFilter } from './entryListFormat';
 import { EntryBatchPanel } from './EntryBatchPanel';
 import { EntryDragOrder, MAX_DRAG_ENTRIES } from './EntryDragOrder';
 import { EntryFilterPanel } from './EntryFilterPanel';
@@ -21,26 +18,20 @@ import type { ItemActions } from './EntryListItem';
 import { EntryListRows } from './EntryListRows';
 import { EntryListToolbar, ModuleButtons, TagNote } from './EntryListToolbar';
 import { EntryTreePanel } from './EntryTreePanel';
-import type { EntryListSortMode, FieldFilterOperator } from './types';
+import type { FieldFilterOperator } from './types';
+import { useEntryListQuery } from './useEntryListQuery';
 import './entryList.css';
 
 type View = 'card' | 'compact';
 
 export function EntryListPage() {
   const { worldId = '' } = useParams();
-  const [params, setParams] = useSearchParams();
   const navigate = useNavigate();
   const notices = useNotices();
   const flow = useCreateEntryFlow();
-  const store = useMemo(() => new EntryListStore(), []);
-  const data = useSyncExternalStore(store.subscribe, store.getState);
-  const filters = address.readAddress(params);
-
-  const [fieldFilters, setFieldFilters] = useState<FieldFilters>({});
-  const [treeFolderId, setTreeFolderId] = useState('');
-  const [sortMode, setSortMode] = useState<EntryListSortMode>(() => readSortMode(worldId));
+  const list = useEntryListQuery(worldId);
+  const { store, data, page, params, go, activeModule, structure, sortMode, changeSort, changeStructure, chooseFolder, clearAll } = list;
   const [view, setView] = useState<View>(() => readViewPreference<View>(VIEW_PAGES.entryList.page, worldId, 'card', VIEW_PAGES.entryList.modes));
-  const [structure, setStructure] = useState<StructureMode>('flat');
   const [moreFilters, setMoreFilters] = useState(false);
   const [batch, setBatch] = useState(false);
   const [busy, setBusy] = useState(false);
@@ -49,90 +40,31 @@ export function EntryListPage() {
   const [batchFolder, setBatchFolder] = useState('');
   const [dragging, setDragging] = useState(false);
 
-  // Sort and view modes belong to each world.
+  // The view belongs to each world.
   useEffect(() => {
-    setSortMode(readSortMode(worldId));
     setView(readViewPreference<View>(VIEW_PAGES.entryList.page, worldId, 'card', VIEW_PAGES.entryList.modes));
   }, [worldId]);
-
-  // A new module starts without field filters or a tree folder.
-  const moduleKey = `${worldId}\u0000${filters.moduleId}`;
-  const [seenModule, setSeenModule] = useState(moduleKey);
-  if (seenModule !== moduleKey) {
-    setSeenModule(moduleKey);
-    setFieldFilters({});
-    setTreeFolderId('');
-  }
-
-  const query: EntryListFilters = { worldId, ...filters, treeFolderId, fieldFilters, sortMode };
-  const queryKey = filtersKey(query);
-  useEffect(() => {
-    if (worldId) store.setFilters(JSON.parse(queryKey) as EntryListFilters);
-  }, [queryKey, store, worldId]);
-
-  useEffect(() => subscribeCoalesced({ worldId: () => worldId, onReload: () => void store.refresh() }), [store, worldId]);
-
-  const page = data.page && data.page.worldId === worldId ? data.page : undefined;
-
-  // Addresses naming a hidden module, a missing field or target are corrected without a word.
-  const current = data.answered === queryKey;
-  useEffect(() => {
-    if (!page || !current) return;
-    const corrected = address.correctionFor(params, page.state);
-    if (corrected !== undefined) setParams(new URLSearchParams(corrected), { replace: true });
-    if (treeFolderId && !page.state.treeFolderId) setTreeFolderId('');
-  }, [page, current, params, setParams, treeFolderId]);
-
-  // The structure is remembered per module; a module whose tree holds folders opens as a tree.
-  const activeModule = page?.state.moduleId ?? '';
-  const hasTree = (page?.tree?.folderCount ?? 0) > 0;
-  const restoredFor = useRef('');
-  useEffect(() => {
-    if (!page || !current) return;
-    const key = `${worldId}\u0000${activeModule}`;
-    if (restoredFor.current === key) return;
-    restoredFor.current = key;
-    const mode = readStructureMode(worldId, activeModule, hasTree);
-    setStructure(mode);
-    if (mode === 'flat') setTreeFolderId('');
-  }, [page, current, worldId, activeModule, hasTree]);
-
-  const go = useCallback((next: Partial<address.AddressFilters>) => setParams(new URLSearchParams(address.addressSearch(next))), [setParams]);
-  const onSearch = useCallback((q: string) => go({ ...address.readAddress(params), q: address.boundedText(q) }), [go, params]);
-  const clearAll = () => {
-    setFieldFilters({});
-    setTreeFolderId('');
-    navigate(`/world/${encodeURIComponent(worldId)}/entries`);
-  };
-  const changeSort = (mode: EntryListSortMode) => {
-    setSortMode(mode);
-    writeSortMode(worldId, mode);
-  };
   const changeView = (mode: View) => {
     setView(mode);
     writeViewPreference(VIEW_PAGES.entryList.page, worldId, mode);
   };
-  const changeStructure = (mode: StructureMode) => {
-    const next = writeStructureMode(worldId, activeModule, mode);
-    setStructure(next);
-    if (next === 'flat') setTreeFolderId('');
-  };
-  const chooseFolder = (folderId: string) => {
-    if (folderId && structure === 'flat' && activeModule) changeStructure('tree');
-    setTreeFolderId(folderId);
-  };
-  const onFilter = (key: string, op: FieldFilterOperator, value?: string) => setFieldFilters((f) => withFieldFilter(f, key, op, value));
+  const onFilter = (key: string, op: FieldFilterOperator, value?: string) => list.setFieldFilters((f) => withFieldFilter(f, key, op, value));
 
   const actions: ItemActions = useMemo(
     () => ({
       open: (row) => navigate(entryEditorRoute(worldId, row.id)),
       toggle: (row) => store.toggle(row.id),
       tag: (tag) => go({ ...address.readAddress(params), tag }),
-      move: (row, direction) => {
+      favorite: (row) => void toggleFavorite(store, notices, row.id, !row.isFavorite),
+      move: async (row, direction) => {
         if (moving) return;
         if (sortMode !== 'custom') changeSort('custom');
         setMoving(row.id);
-        void moveEntry(store, notices, row.id, direction).finally(() => setMoving(undefined));
+        try {
+          await moveEntry(store, notices, row.id, direction);
+        } finally {
+          setMoving(undefined);
+        }
       },
     }),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- changeSort only writes the world's preference
@@ -194,7 +126,7 @@ export function EntryListPage() {
         onChooseFolder={chooseFolder}
         onChanged={(kind) => {
           if (kind === 'created') changeStructure('tree');
-          if (kind === 'deleted') setTreeFolderId('');
+          if (kind === 'deleted') list.setTreeFolderId('');
           void store.refresh();
         }}
       />
@@ -258,7 +190,7 @@ export function EntryListPage() {
         page={page}
         structure={tree ? 'tree' : 'flat'}
         view={view}
-        onSearch={onSearch}
+        onSearch={list.onSearch}
         onSort={changeSort}
         onView={changeView}
         onStructure={changeStructure}
@@ -267,9 +199,9 @@ export function EntryListPage() {
       {moreFilters && (
         <EntryFilterPanel
           page={page}
-          filters={fieldFilters}
+          filters={list.fieldFilters}
           onFilter={onFilter}
-          onClearFilters={() => setFieldFilters({})}
+          onClearFilters={() => list.setFieldFilters({})}
           onReferenceField={(m, f) => go(address.referenceFieldAddress(address.readAddress(params), m, f))}
           onReferenceTarget={(id) => go(address.referenceTargetAddress(address.readAddress(params), id))}
           onClearReference={() => go(address.clearReferenceAddress(address.readAddress(params)))}

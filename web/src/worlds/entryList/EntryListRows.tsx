@@ -1,7 +1,7 @@
 // The displayed entries as cards or compact rows, virtualised against the page's scroll: only the
 // rows on screen (and a few around them) exist in the document, and only their data is asked for.
 // Arrow keys move between entries, Enter opens one, Space selects it in batch mode, Alt+arrows move
-// it in custom order.
+// it in custom order, F marks it as a favourite.
 import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { cardColumns } from './entryListFormat';
@@ -85,7 +85,9 @@ export function EntryListRows(props: EntryListRowsProps) {
     const step = event.key === 'ArrowDown' ? columns : event.key === 'ArrowUp' ? -columns : event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
     if (event.altKey && props.showMoves && (event.key === 'ArrowUp' || event.key === 'ArrowDown')) {
       event.preventDefault();
-      props.actions.move(row, event.key === 'ArrowUp' ? 'up' : 'down');
+      const up = event.key === 'ArrowUp';
+      // The focus follows the entry to its new place.
+      void props.actions.move(row, up ? 'up' : 'down').then(() => focusPosition(row.position + (up ? -1 : 1)));
       return;
     }
     if (step !== 0) {
@@ -97,6 +99,9 @@ export function EntryListRows(props: EntryListRowsProps) {
     } else if (event.key === 'Enter') {
       event.preventDefault();
       props.actions.open(row);
+    } else if (event.key === 'f' && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      event.preventDefault();
+      props.actions.favorite(row);
     } else if (event.key === ' ' && props.batch) {
       event.preventDefault();
       props.actions.toggle(row);

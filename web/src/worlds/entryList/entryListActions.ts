@@ -1,7 +1,8 @@
 // What the entry list does to entries: manual moves and the batch operations, each one named function
 // used by its button and its key; every write goes to the core with the list's current filters, so
 // the core works on exactly the entries the page displays. The notices are the page's.
-import { entryList } from '../../api';
+import { entryList, entryRepository } from '../../api';
+import type { Entry } from '../../store/records';
 import type { Notice } from '../modules/notices';
 import type { EntryListStore } from './EntryListStore';
 import type { MoveDirection } from './EntryListItem';
@@ -115,6 +116,21 @@ export async function batchDelete(store: EntryListStore, notices: Notices, confi
     console.warn('[EntryList] batch delete failed:', error);
     notices.error({ title: '删除失败', description: '条目没有删除，请稍后重试。' });
     return false;
+  } finally {
+    await store.refresh();
+  }
+}
+
+/**
+ * Marks the entry as a favourite or takes the mark away; the "收藏设定" scope lists the marked ones.
+ * The flag is a plain member of the entry record, so packages carry it like any other.
+ */
+export async function toggleFavorite(store: EntryListStore, notices: Notices, entryId: string, favorite: boolean): Promise<void> {
+  try {
+    await entryRepository.update({ id: entryId, patch: { isFavorite: favorite } as Partial<Entry> });
+  } catch (error) {
+    console.warn('[EntryList] favourite failed:', error);
+    notices.error({ title: '收藏失败', description: '收藏没有保存成功，请稍后重试。' });
   } finally {
     await store.refresh();
   }
