@@ -208,7 +208,9 @@ class Pipeline {
   }
 
   static bool matchesSearch(const EntryListRow& row, const std::string& needle, bool character) {
-    if (containsText(row.searchText, needle)) return true;
+    // The row's texts are joined by U+001F, so a needle holding one would match across two of them.
+    const bool joinable = needle.find('\x1F') == std::string::npos;
+    if (joinable && containsText(row.searchText, needle)) return true;
     return character && row.roleSearchText.find(needle) != std::string::npos;
   }
 

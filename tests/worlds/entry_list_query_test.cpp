@@ -41,6 +41,7 @@ TEST_F(EntryListTest, EachQueryDisplaysTheExpectedEntriesInOrder) {
       {"search a field that is not filterable", {{"q", "藏宝图"}}, {"c2"}},
       {"search a tag ignoring case", {{"q", "HERO"}}, {"c1"}},
       {"search notes", {{"q", "北境"}}, {"c3"}},
+      {"search never matches across two texts", {{"q", "琳\x1f群"}}, {}},
       {"search reference ids, map-encoded too", {{"q", "f1"}}, {"c1", "c2"}},
       {"tag", {{"tag", " hero "}}, {"c1"}},
       {"reference filter reads map-encoded references",
