@@ -90,10 +90,10 @@ Json applyTimelineAction(const TimelineSource& source, TimelineState& s, const J
       zoomTo(s, base, s.zoom, base.min + std::clamp(number(action, "ratio"), 0.0, 1.0) * base.span());
   } else if (type == "focusKey") {
     double a = INFINITY, b = -INFINITY;
-    for (const auto& item : axis.axisItems)
-      if (item.importance == "primary" || item.highlighted) {
-        a = std::min(a, item.startPosition);
-        b = std::max(b, item.endPosition);
+    for (const TimelineItem* item : axis.axisItems)
+      if (item->importance == "primary" || item->highlighted) {
+        a = std::min(a, item->startPosition);
+        b = std::max(b, item->endPosition);
       }
     if (!std::isfinite(a)) return notice("暂无重点事件", "可以先在条目编辑页把关键记录标为一级事件或重点标记。");
     focusOn(s, base, a, b);
@@ -109,8 +109,8 @@ Json applyTimelineAction(const TimelineSource& source, TimelineState& s, const J
   } else if (type == "chooseItem") {
     s.selectedId = stringOf(action, "id");
     s.clusterId.clear();
-    for (const auto& item : axis.axisItems)
-      if (item.id == s.selectedId && item.dated && s.zoom > kFitZoom) s.centre = clampCentre(base, item.middle(), span);
+    for (const TimelineItem* item : axis.axisItems)
+      if (item->id == s.selectedId && s.zoom > kFitZoom) s.centre = clampCentre(base, item->middle(), span);
   } else if (type == "chooseCluster") {
     s.clusterId = stringOf(action, "id");
     s.selectedId = stringOf(action, "firstId");

@@ -37,9 +37,7 @@ const TimelineEra* chapterEra(const TimelineSource& source, const TimelineState&
 std::vector<Chapter> chronicleChapters(const TimelineSource& source, const TimelineState& state,
                                        const TimelineAxis& axis) {
   const bool descending = state.direction == "desc";
-  std::vector<const TimelineItem*> dated;
-  dated.reserve(axis.axisItems.size());
-  for (const auto& item : axis.axisItems) dated.push_back(&item);
+  std::vector<const TimelineItem*> dated = axis.axisItems;
   sortForList(dated, descending);
   std::map<std::string, std::size_t> byKey;
   std::vector<Chapter> chapters;
@@ -75,7 +73,7 @@ std::vector<Chapter> chronicleChapters(const TimelineSource& source, const Timel
     u.title = "未定时间";
     u.subtitle = "还没有确定具体年份的记录";
     u.order = 1;
-    for (const auto& item : axis.undated) u.items.push_back(&item);
+    u.items = axis.undated;
     if (descending) chapters.insert(chapters.begin(), std::move(u));
     else chapters.push_back(std::move(u));
   }

@@ -88,12 +88,17 @@ void fillEntry(TimelineItem& item, const TimelineSource& source, const Json& row
   item.confidenceLabel = confidenceLabel(stringOf(row, "confidence"));
 }
 
-bool passesSearch(const TimelineItem& item, const std::string& q, bool withYear, const char* extra) {
+// The labels a search looks at, lower-cased once; U+001F cannot be typed, so no query spans two labels.
+std::string searchTextOf(const TimelineItem& i, bool withYear) {
+  std::string t = i.title + "\x1f" + i.summary + "\x1f" + i.moduleName + "\x1f" + i.fieldLabel + "\x1f" + i.rangeLabel +
+                  "\x1f" + i.importanceLabel;
+  if (withYear) t += "\x1f" + i.yearLabel;
+  return text::toLower(t);
+}
+
+bool passesSearch(const TimelineItem& item, const std::string& q, const char* extra) {
   if (q.empty()) return true;
-  if (contains(item.title, q) || contains(item.summary, q) || contains(item.moduleName, q) ||
-      contains(item.fieldLabel, q) || contains(item.rangeLabel, q) || (withYear && contains(item.yearLabel, q)) ||
-      contains(item.importanceLabel, q))
-    return true;
+  if (item.searchText.find(q) != std::string::npos) return true;
   if (extra == nullptr) return false;
   return std::string(extra).find(q) != std::string::npos;
 }
@@ -104,14 +109,14 @@ bool passesEntryFilters(const TimelineSource& source, const Filters& f, const Ti
   if (s.importanceFilter != "all" && item.importance != s.importanceFilter) return false;
   if (s.highlightOnly && !item.highlighted) return false;
   if (!passesEra(source, item, s.eraFilter)) return false;
-  return passesSearch(item, f.query, item.dated, item.highlighted ? "高亮 重点 标红" : nullptr);
+  return passesSearch(item, f.query, item.highlighted ? "高亮 重点 标红" : nullptr);
 }
 
-void entryItems(const TimelineSource& source, const Filters& f, TimelineAxis& axis) {
+void prepareItems(TimelineSource& source) {
+  source.prepared.reserve(source.rows.size());
   for (const Json& row : source.rows) {
     const auto found = source.entries.find(stringOf(row, "entryId"));
     if (found == source.entries.end()) continue;
-    axis.anyRows = true;
     const TimelineEntry& entry = found->second;
     const auto start = parseAbsoluteDay(row.value("absoluteDayStart", Json()));
     const auto end = parseAbsoluteDay(row.value("absoluteDayEnd", Json()));
@@ -125,7 +130,8 @@ void entryItems(const TimelineSource& source, const Filters& f, TimelineAxis& ax
       item.yearLabel = "未定时间";
       const std::string rangeType = stringOf(row, "rangeType");
       item.isRange = !rangeType.empty() && rangeType != "fixed";
-      if (passesEntryFilters(source, f, item)) axis.undated.push_back(std::move(item));
+      item.searchText = searchTextOf(item, false);
+      source.prepared.push_back(std::move(item));
       continue;
     }
     const std::int64_t s = start ? *start : *end;
@@ -152,7 +158,8 @@ void entryItems(const TimelineSource& source, const Filters& f, TimelineAxis& ax
     item.startPosition = a.position;
     item.endPosition = b.position;
     item.yearLabel = a.year == b.year ? yearText(a.year) : yearText(a.year) + " ~ " + yearText(b.year);
-    if (passesEntryFilters(source, f, item)) axis.axisItems.push_back(std::move(item));
+    item.searchText = searchTextOf(item, true);
+    source.prepared.push_back(std::move(item));
   }
 }
 
@@ -221,8 +228,10 @@ void holidayItems(const TimelineSource& source, const Filters& f, TimelineAxis& 
       item.startPosition = a.position;
       item.endPosition = b.position;
       item.yearLabel = a.year == b.year ? yearText(a.year) : yearText(a.year) + " ~ " + yearText(b.year);
-      if (!passesSearch(item, f.query, true, "节日 纪念日 季节节点 历法")) continue;
-      axis.axisItems.push_back(std::move(item));
+      item.searchText = searchTextOf(item, true);
+      if (!passesSearch(item, f.query, "节日 纪念日 季节节点 历法")) continue;
+      axis.holidayItems.push_back(std::move(item));
+      axis.axisItems.push_back(&axis.holidayItems.back());
     }
   }
 }
@@ -234,9 +243,9 @@ YearRange baseRange(const TimelineSource& source, const TimelineAxis& axis) {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
-  for (const auto& item : axis.axisItems) {
-    take(item.startPosition);
-    take(item.endPosition);
+  for (const TimelineItem* item : axis.axisItems) {
+    take(item->startPosition);
+    take(item->endPosition);
   }
   for (const Json& h : source.holidays)
     if (stringOf(h, "recurrence") == "once")
@@ -266,6 +275,8 @@ double clampCentre(const YearRange& base, double centre, double span) {
 }
 
 namespace timeline {
+
+void prepareTimelineItems(TimelineSource& source) { prepareItems(source); }
 
 const TimelineEra* findEra(const TimelineSource& source, const std::string& id) {
   for (const auto& era : source.eras)
@@ -319,7 +330,11 @@ Json card(const TimelineItem& i) {
 TimelineAxis computeTimelineAxis(const TimelineSource& source, const TimelineState& state) {
   TimelineAxis axis;
   const Filters filters{state, text::toLower(text::jsTrim(state.search))};
-  entryItems(source, filters, axis);
+  axis.anyRows = !source.prepared.empty();
+  for (const TimelineItem& item : source.prepared) {
+    if (!passesEntryFilters(source, filters, item)) continue;
+    (item.dated ? axis.axisItems : axis.undated).push_back(&item);
+  }
   axis.datedCount = axis.axisItems.size();
   axis.anyHolidays = !source.holidays.empty();
   axis.base = baseRange(source, axis);
@@ -332,8 +347,8 @@ TimelineAxis computeTimelineAxis(const TimelineSource& source, const TimelineSta
     if (state.centre) {
       centre = *state.centre;
     } else if (!state.selectedId.empty()) {
-      for (const auto& item : axis.axisItems)
-        if (item.id == state.selectedId) centre = item.middle();
+      for (const TimelineItem* item : axis.axisItems)
+        if (item->id == state.selectedId) centre = item->middle();
     }
     centre = clampCentre(axis.base, centre, span);
     if (state.centre) axis.centre = centre;

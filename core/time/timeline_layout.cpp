@@ -34,19 +34,19 @@ double percentOf(double value, const YearRange& window) {
   return span > 0 ? (value - window.min) / span * 100 : 0;
 }
 
-std::vector<TimelineItem*> declutter(std::vector<TimelineItem>& axisItems, const TimelineState& state, double span,
-                                     std::size_t& removed) {
-  std::vector<TimelineItem*> out;
+std::vector<const TimelineItem*> declutter(const std::vector<const TimelineItem*>& axisItems,
+                                           const TimelineState& state, double span, std::size_t& removed) {
+  std::vector<const TimelineItem*> out;
   out.reserve(axisItems.size());
   const bool active = state.importanceFilter == "all" && !state.highlightOnly;
-  for (auto& item : axisItems)
-    if (!active || keepsAtScale(item, span)) out.push_back(&item);
+  for (const TimelineItem* item : axisItems)
+    if (!active || keepsAtScale(*item, span)) out.push_back(item);
   removed = axisItems.size() - out.size();
   return out;
 }
 
-std::vector<TimelineItem*> layoutLanes(std::vector<TimelineItem*> items, const TimelineState& state,
-                                       const YearRange& visible) {
+std::vector<Laid> layoutLanes(std::vector<const TimelineItem*> items, const TimelineState& state,
+                              const YearRange& visible) {
   std::stable_sort(items.begin(), items.end(), [](const TimelineItem* a, const TimelineItem* b) {
     if (a->startPosition != b->startPosition) return a->startPosition < b->startPosition;
     if (a->importanceRank != b->importanceRank) return a->importanceRank < b->importanceRank;
@@ -54,31 +54,32 @@ std::vector<TimelineItem*> layoutLanes(std::vector<TimelineItem*> items, const T
   });
   std::unordered_map<std::string, int> moduleLanes;
   std::vector<double> laneEnds;
-  std::vector<TimelineItem*> out;
+  std::vector<Laid> out;
   out.reserve(items.size());
-  for (TimelineItem* item : items) {
+  for (const TimelineItem* item : items) {
+    Laid placed{item};
     if (state.laneMode == "module") {
       const auto [it, added] = moduleLanes.emplace(item->moduleId, static_cast<int>(moduleLanes.size()));
-      item->lane = it->second;
+      placed.lane = it->second;
     } else if (state.laneMode == "timeType") {
-      item->lane = item->isRange ? 1 : 0;
+      placed.lane = item->isRange ? 1 : 0;
     } else {
       // Lanes are searched from the first; the lane's end only grows, so the first that fits is kept.
       std::size_t lane = 0;
       while (lane < laneEnds.size() && !(laneEnds[lane] < item->startPosition - 0.08)) ++lane;
       if (lane == laneEnds.size()) laneEnds.push_back(item->endPosition);
       else laneEnds[lane] = item->endPosition;
-      item->lane = static_cast<int>(lane);
+      placed.lane = static_cast<int>(lane);
     }
-    item->left = percentOf(item->startPosition, visible);
-    item->width = std::max(percentOf(item->endPosition, visible) - item->left, item->isRange ? 8.0 : 2.4);
-    if (item->left >= 102 || item->left + item->width <= -2) continue;
-    out.push_back(item);
+    placed.left = percentOf(item->startPosition, visible);
+    placed.width = std::max(percentOf(item->endPosition, visible) - placed.left, item->isRange ? 8.0 : 2.4);
+    if (placed.left >= 102 || placed.left + placed.width <= -2) continue;
+    out.push_back(placed);
   }
   return out;
 }
 
-std::vector<Cluster> clusterItems(const TimelineSource& source, const std::vector<TimelineItem*>& laidOut,
+std::vector<Cluster> clusterItems(const TimelineSource& source, const std::vector<Laid>& laidOut,
                                   const YearRange& visible) {
   const double span = visible.span();
   // Month buckets come from the item's whole (year, month) so a month start of a negative year never
@@ -88,11 +89,12 @@ std::vector<Cluster> clusterItems(const TimelineSource& source, const std::vecto
   const std::size_t least = span <= 2.5 ? 4 : span <= 24 ? 3 : 2;
   const int months = monthCount(source.current);
   std::map<std::pair<int, std::int64_t>, std::vector<const TimelineItem*>> groups;
-  for (const TimelineItem* item : laidOut) {
+  for (const Laid& placed : laidOut) {
+    const TimelineItem* item = placed.item;
     if (item->isRange || item->importance == "primary" || item->highlighted) continue;
     const std::int64_t bucket = monthly ? item->startYear * months + std::min(item->startMonth, months - 1)
                                         : floorDiv(item->startYear, step);
-    groups[{item->lane, bucket}].push_back(item);
+    groups[{placed.lane, bucket}].push_back(item);
   }
   std::vector<Cluster> out;
   for (auto& [key, items] : groups) {
@@ -156,7 +158,7 @@ Json ticks(const TimelineSource& source, const YearRange& visible) {
   return out;
 }
 
-Json densityStrip(const TimelineSource& source, const std::vector<TimelineItem>& axisItems, const YearRange& base,
+Json densityStrip(const TimelineSource& source, const std::vector<const TimelineItem*>& axisItems, const YearRange& base,
                   double visibleSpan) {
   const double range = std::max(base.span(), 1.0);
   double width = range <= 3 ? 1.0 / 12 : range <= 24 ? 1 : range <= 120 ? 5 : range <= 420 ? 10 : 50;
@@ -165,8 +167,8 @@ Json densityStrip(const TimelineSource& source, const std::vector<TimelineItem>&
   // With the count capped the buckets widen to cover the whole range: nothing falls past the last one.
   if (wanted > 80) width = range / 80;
   std::vector<int> counts(static_cast<std::size_t>(count), 0);
-  for (const auto& item : axisItems) {
-    const double index = std::floor((item.middle() - base.min) / width);
+  for (const TimelineItem* item : axisItems) {
+    const double index = std::floor((item->middle() - base.min) / width);
     counts[static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(count - 1)))]++;
   }
   const int largest = std::max(1, *std::max_element(counts.begin(), counts.end()));

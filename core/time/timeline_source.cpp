@@ -84,6 +84,7 @@ TimelineSource makeTimelineSource(const std::string& worldId, std::vector<Json> 
     te.record = e;
     s.eras.push_back(std::move(te));
   }
+  timeline::prepareTimelineItems(s);
   return s;
 }
 

@@ -17,8 +17,14 @@ namespace {
 
 // Lanes sent to the page at most; the rest are counted, so a day holding thousands of records cannot
 // make the answer unbounded.
-constexpr std::size_t kMaxLanes = 120;
-constexpr std::size_t kChapterItems = 50;
+constexpr std::size_t kMaxLanes = 40;
+// Bars sent at most; more than a screen can tell apart. The rest are counted in hiddenBars.
+constexpr std::size_t kMaxBars = 1500;
+// The chronicle view shows the start of each chapter and a bounded number of chapters; the export
+// carries everything.
+constexpr std::size_t kChapterItems = 30;
+constexpr std::size_t kChronicleCards = 300;
+constexpr std::size_t kChronicleChapters = 200;
 
 std::string zoomText(double zoom) {
   char buf[32];
@@ -35,13 +41,14 @@ std::string moduleLabel(const TimelineSource& source, const TimelineState& state
   return out.empty() ? "未选择模块" : out;
 }
 
-Json bar(const TimelineItem& i, const std::string& selectedId) {
+Json bar(const Laid& placed, const std::string& selectedId) {
+  const TimelineItem& i = *placed.item;
   return {{"id", i.id},
-          {"left", i.left},
-          {"width", i.width},
+          {"left", placed.left},
+          {"width", placed.width},
           {"point", !i.isRange},
-          {"compact", i.width < 5},
-          {"tiny", i.width < 2.4},
+          {"compact", placed.width < 5},
+          {"tiny", placed.width < 2.4},
           {"active", i.id == selectedId},
           {"primary", i.importance == "primary"},
           {"tertiary", i.importance == "tertiary"},
@@ -104,22 +111,24 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
   auto kept = declutter(axis.axisItems, state, span, removed);
   const auto laidOut = layoutLanes(std::move(kept), state, visible);
   const auto clusters = clusterItems(source, laidOut, visible);
-  const std::vector<const TimelineItem*> laid(laidOut.begin(), laidOut.end());
+  std::vector<const TimelineItem*> laid;
+  laid.reserve(laidOut.size());
+  for (const Laid& l : laidOut) laid.push_back(l.item);
 
   // The selected item: the chosen id among laid-out, chronicle and undated items, else the first.
   const TimelineItem* selected = nullptr;
   for (const TimelineItem* i : laid)
     if (i->id == state.selectedId) selected = i;
   if (selected == nullptr)
-    for (const auto& i : axis.axisItems)
-      if (i.id == state.selectedId) selected = &i;
+    for (const TimelineItem* i : axis.axisItems)
+      if (i->id == state.selectedId) selected = i;
   if (selected == nullptr)
-    for (const auto& i : axis.undated)
-      if (i.id == state.selectedId) selected = &i;
+    for (const TimelineItem* i : axis.undated)
+      if (i->id == state.selectedId) selected = i;
   if (selected == nullptr) {
     if (!laid.empty()) selected = laid.front();
-    else if (!axis.axisItems.empty()) selected = &axis.axisItems.front();
-    else if (!axis.undated.empty()) selected = &axis.undated.front();
+    else if (!axis.axisItems.empty()) selected = axis.axisItems.front();
+    else if (!axis.undated.empty()) selected = axis.undated.front();
   }
   const std::string selectedId = selected ? selected->id : std::string();
 
@@ -141,12 +150,20 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
                            {"active", c.id == state.clusterId}});
   }
   int laneCount = 0;
-  for (const TimelineItem* i : laid) laneCount = std::max(laneCount, i->lane + 1);
+  for (const Laid& l : laidOut) laneCount = std::max(laneCount, l.lane + 1);
   for (const auto& c : clusters) laneCount = std::max(laneCount, c.lane + 1);
   const int lanesSent = std::min(laneCount, static_cast<int>(kMaxLanes));
   std::vector<Json> lanes(static_cast<std::size_t>(lanesSent), Json::array());
-  for (const TimelineItem* i : laid)
-    if (i->lane < lanesSent && !clustered.contains(i)) lanes[static_cast<std::size_t>(i->lane)].push_back(bar(*i, selectedId));
+  std::size_t barsSent = 0, hiddenBars = 0;
+  for (const Laid& l : laidOut) {
+    if (clustered.contains(l.item)) continue;
+    if (l.lane >= lanesSent || barsSent >= kMaxBars) {
+      ++hiddenBars;
+      continue;
+    }
+    lanes[static_cast<std::size_t>(l.lane)].push_back(bar(l, selectedId));
+    ++barsSent;
+  }
   Json laneJson = Json::array();
   for (int l = 0; l < lanesSent; ++l) {
     laneJson.push_back({{"lane", l}, {"bars", std::move(lanes[static_cast<std::size_t>(l)])}});
@@ -156,8 +173,7 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
   const bool descending = state.direction == "desc";
   std::vector<const TimelineItem*> list = laid;
   sortForList(list, descending);
-  std::vector<const TimelineItem*> undated;
-  for (const auto& i : axis.undated) undated.push_back(&i);
+  const std::vector<const TimelineItem*>& undated = axis.undated;
   if (descending) list.insert(list.begin(), undated.begin(), undated.end());
   else list.insert(list.end(), undated.begin(), undated.end());
   Json listCards = Json::array();
@@ -167,10 +183,10 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
 
   // Macro figures over the axis items; 宏观重点 from the laid-out ones.
   std::size_t primaries = 0, ranges = 0, highlighted = 0;
-  for (const auto& i : axis.axisItems) {
-    primaries += i.importance == "primary";
-    ranges += i.isRange;
-    highlighted += i.highlighted;
+  for (const TimelineItem* i : axis.axisItems) {
+    primaries += i->importance == "primary";
+    ranges += i->isRange;
+    highlighted += i->highlighted;
   }
   std::vector<const TimelineItem*> key;
   for (const TimelineItem* i : laid)
@@ -221,6 +237,7 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
                                     : std::string("当前尺度显示全部事件")},
       {"laneHeight", state.displayCount == "auto" ? Json() : Json(std::stoi(state.displayCount) * 52 + 8)},
       {"laneCount", laneCount},
+      {"hiddenBars", hiddenBars},
       {"lanes", laneJson},
       {"clusters", clusterJson},
       {"ticks", ticks(source, visible)},
@@ -258,9 +275,12 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
   if (state.viewMode == "chronicle") {
     const auto chapters = chronicleChapters(source, state, axis);
     Json chapterJson = Json::array();
+    std::size_t cards = 0;
     for (const auto& c : chapters) {
+      if (chapterJson.size() >= kChronicleChapters) break;
       Json items = Json::array();
-      for (std::size_t k = 0; k < c.items.size() && k < kChapterItems; ++k) items.push_back(card(*c.items[k]));
+      for (std::size_t k = 0; k < c.items.size() && k < kChapterItems && cards < kChronicleCards; ++k, ++cards)
+        items.push_back(card(*c.items[k]));
       chapterJson.push_back({{"id", c.id},
                              {"title", c.title},
                              {"subtitle", c.subtitle},
@@ -269,7 +289,7 @@ Json buildTimelineView(const TimelineSource& source, const TimelineState& input)
                              {"count", c.items.size()},
                              {"items", items}});
     }
-    view["chronicle"] = {{"summary", chronicleSummary(chapters)}, {"chapters", chapterJson}};
+    view["chronicle"] = {{"summary", chronicleSummary(chapters)}, {"chapterCount", chapters.size()}, {"chapters", chapterJson}};
   }
   if (state.viewMode == "compare") view["compare"] = compareLines(source, state, laid);
   return view;

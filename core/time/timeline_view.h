@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,32 @@ struct TimelineEra {
   Json record;
 };
 
+inline constexpr std::int64_t kUndatedDay = 9007199254740991;
+// Yearly holidays are expanded for the visible years; past this many years only those nearest the
+// middle of the window are, so a typo year of 10^8 cannot make millions of occurrences.
+inline constexpr std::int64_t kMaxHolidayOccurrences = 400;
+
+struct TimelineItem {
+  bool holiday = false, dated = true, isRange = false, highlighted = false;
+  std::string id, entryId, moduleId, title, summary, moduleName, moduleTone, fieldLabel, startLabel, endLabel,
+      rangeLabel, confidenceLabel, importance, importanceLabel, yearLabel, precision;
+  int importanceRank = 3;
+  std::int64_t sortDay = kUndatedDay, endDay = kUndatedDay, startYear = 0, endYear = 0;
+  int startMonth = 0;  // zero-based month index of sortDay under its regime
+  double startPosition = 0, endPosition = 0;
+  const TimelineEntry* entry = nullptr;
+  std::string searchText;  // the searchable labels, lower-cased, joined by U+001F
+  double middle() const { return (startPosition + endPosition) / 2; }
+};
+
 struct TimelineSource {
+  TimelineSource() = default;
+  // Items point into the entries map, so a source is moved, never copied.
+  TimelineSource(const TimelineSource&) = delete;
+  TimelineSource& operator=(const TimelineSource&) = delete;
+  TimelineSource(TimelineSource&&) = default;
+  TimelineSource& operator=(TimelineSource&&) = default;
+
   std::string worldId;
   std::vector<Json> rows;                                     // the temporal index, day order
   std::unordered_map<std::string, TimelineEntry> entries;    // visible entries by id
@@ -45,6 +71,9 @@ struct TimelineSource {
   std::vector<Regime> regimes;                                // of the current system
   std::optional<Regime> current;                              // the current regime
   bool hasSystem = false;
+  // Every index row of a visible entry as an item with its labels and positions, computed once: the
+  // filters and the window only choose among them.
+  std::vector<TimelineItem> prepared;
 };
 
 // Reads the source from plain records (what the store answers), keeping only visible entries.
@@ -73,25 +102,6 @@ Json timelineStateJson(const TimelineState& state);
 
 // ---- Items --------------------------------------------------------------------------------------
 
-inline constexpr std::int64_t kUndatedDay = 9007199254740991;
-// Yearly holidays are expanded for the visible years; past this many years only those nearest the
-// middle of the window are, so a typo year of 10^8 cannot make millions of occurrences.
-inline constexpr std::int64_t kMaxHolidayOccurrences = 400;
-
-struct TimelineItem {
-  bool holiday = false, dated = true, isRange = false, highlighted = false;
-  std::string id, entryId, moduleId, title, summary, moduleName, moduleTone, fieldLabel, startLabel, endLabel,
-      rangeLabel, confidenceLabel, importance, importanceLabel, yearLabel, precision;
-  int importanceRank = 3;
-  std::int64_t sortDay = kUndatedDay, endDay = kUndatedDay, startYear = 0, endYear = 0;
-  int startMonth = 0;  // zero-based month index of sortDay under its regime
-  double startPosition = 0, endPosition = 0;
-  const TimelineEntry* entry = nullptr;
-  int lane = 0;
-  double left = 0, width = 0;
-  double middle() const { return (startPosition + endPosition) / 2; }
-};
-
 struct YearRange {
   double min = 0, max = 0;
   double span() const { return max - min; }
@@ -100,9 +110,10 @@ struct YearRange {
 // The axis part of the view: filtered items, base and visible ranges. Actions need it before the view.
 struct TimelineAxis {
   // The dated entry items passing the filters (the first datedCount), then the holiday occurrences.
-  std::vector<TimelineItem> axisItems;
+  std::vector<const TimelineItem*> axisItems;
   std::size_t datedCount = 0;
-  std::vector<TimelineItem> undated;
+  std::vector<const TimelineItem*> undated;
+  std::deque<TimelineItem> holidayItems;  // owned here; a deque keeps their addresses
   YearRange base, visible;
   double zoom = 1;
   std::optional<double> centre;
@@ -135,6 +146,8 @@ Json buildChronicleDocument(const TimelineSource& source, const TimelineState& s
 // ---- Parts shared by the builder's files --------------------------------------------------------
 
 namespace timeline {
+// Fills source.prepared from the rows (makeTimelineSource calls it).
+void prepareTimelineItems(TimelineSource& source);
 // Position on the year axis of a day, with its year and zero-based month index.
 struct AxisPoint {
   double position = 0;
