@@ -6,6 +6,7 @@
 
 #include "core/common/core_error.h"
 #include "core/graph/relation_categories.h"
+#include "core/graph/relation_graph_cache.h"
 #include "core/graph/relation_graph_filter.h"
 #include "core/graph/relation_graph_layout.h"
 #include "core/graph/relation_graph_noise.h"
@@ -60,6 +61,7 @@ Json catalogFor(store::Store& store, const GraphSource& source, const std::strin
   // Written back only when a type in use was missing, so an unchanged world costs no write.
   if (mergeRelationTypesFromRelations(catalog, source.typesInUse).size() != catalog.size()) {
     catalog = catalogs.mergeFromRelations(worldId, source.typesInUse);
+    keepGraphSourceCurrent(store);
   }
   return catalog;
 }
@@ -75,9 +77,10 @@ Json option(const std::string& value, const std::string& label) { return {{"valu
 }  // namespace
 
 Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
-  auto read = readGraphSource(store, asked.worldId);
-  if (!read) throw CoreError(codes::worldNotFound, "World " + asked.worldId + " was not found.");
-  GraphSource& source = *read;
+  GraphSource* held = cachedGraphSource(store, asked.worldId);
+  if (!held) throw CoreError(codes::worldNotFound, "World " + asked.worldId + " was not found.");
+  // Categories follow the catalogue of this answer; they are set again on the kept source each time.
+  GraphSource& source = *held;
   const Json catalog = catalogFor(store, source, asked.worldId);
   TypeFacts facts(catalog);
   for (auto& r : source.relations) r.category = facts.category(r);

@@ -7,6 +7,8 @@
 #include "core/common/core_error.h"
 #include "core/graph/relation_graph_view.h"
 #include "core/graph/relation_type_store.h"
+#include "core/store/entry_repository.h"
+#include "core/store/relation_repository.h"
 #include "graph/relation_graph_fixture.h"
 
 namespace lk::testing {
@@ -173,6 +175,21 @@ TEST_F(RelationGraphPipeline, TypesInUseJoinTheStoredCatalogue) {
   ASSERT_NE(field, nullptr) << "the stored relation of that type adds it";
   EXPECT_EQ((*field)["category"], "custom");
   EXPECT_EQ(catalog.size(), 31u);
+}
+
+TEST_F(RelationGraphPipeline, EveryWriteIsSeenByTheNextAnswer) {
+  view();
+  const std::string m = entry("地点", "新港", 20);
+  relate(m, l, "接壤");
+  store::EntryRepository(*store).update(a, {{"title", "林雾改"}});
+  const Json v = view();
+  const auto titles = nodeTitles(v);
+  EXPECT_EQ(titles, (std::vector<std::string>{"白鸦", "林雾改", "潮汐议会", "灰帆商会", "雾港", "新港"}));
+  const auto edges = edgeTexts(v);
+  ASSERT_EQ(edges.size(), 7u);
+  EXPECT_EQ(edges[5], "新港→雾港 接壤") << "the last stored relation, before the field reference";
+  store::RelationRepository(*store).remove(v["edges"][5]["id"]);
+  EXPECT_EQ(view()["counts"]["relations"], 6);
 }
 
 TEST_F(RelationGraphPipeline, AWorldThatIsNotStoredIsRefused) {
