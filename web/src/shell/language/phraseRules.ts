@@ -6,6 +6,7 @@ import { entryPhraseRules } from './dictionary/entryTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
+import { timelinePhraseRules } from './dictionary/timelineTexts';
 
 export interface PhraseRule {
   pattern: RegExp;
@@ -67,6 +68,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...entryPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...relationPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...timelinePhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),

@@ -10,6 +10,7 @@ import { moduleTexts } from './moduleTexts';
 import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
 import { statisticsTexts } from './statisticsTexts';
+import { timelineTexts } from './timelineTexts';
 
 function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
   const map = new Map<string, string>();
@@ -19,4 +20,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, longTexts, guideTexts);
