@@ -237,6 +237,73 @@ describe('entry relation panel', () => {
     await page.close();
   });
 
+  it('reads the panel in English with no Chinese interface text beside the world’s own records', async () => {
+    const isles = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: 'Isles' } })).id;
+    await rpc('moduleRepository.create', { module: module('module_en_factions', isles, 'Factions', 'faction', 9000, []) });
+    await rpc('moduleRepository.create', {
+      module: module('module_en_people', isles, 'People', 'character', 9100, [
+        { id: 'field_en_faction', key: 'faction', label: 'Faction', type: 'entryRef', required: false, order: 1, allowedModuleIds: ['module_en_factions'], referenceMode: 'single' },
+      ]),
+    });
+    await rpc('entryRepository.create', { entry: entry('entry_en_council', isles, 'module_en_factions', 'Council', 1) });
+    await rpc('entryRepository.create', {
+      entry: { ...entry('entry_en_mira', isles, 'module_en_people', 'Mira', 2), fieldValues: { faction: 'entry_en_council' } },
+    });
+    const relation = (id: string, type: string, category: string, extra: object = {}) => ({
+      id, worldId: isles, fromEntryId: 'entry_en_mira', toEntryId: 'entry_en_council', relationType: type, relationTypeCategory: category,
+      termStatus: 'unknown', createdAt: STAMP, ...extra,
+    });
+    await rpc('relationRepository.create', { relation: relation('rel_en_belongs', '隶属于', 'faction') });
+    await rpc('relationRepository.create', { relation: relation('rel_en_guards', 'guards', 'custom', { termStatus: 'former', termStartText: 'spring' }) });
+    await rpc('relationRepository.create', {
+      relation: relation('rel_en_career', '职业/身份记录', 'faction', { roleName: 'Captain', termStatus: 'current' }),
+    });
+
+    const english = await signedInContext(browser, program);
+    await english.addInitScript(() => localStorage.setItem('lorekeep-language', 'en-US'));
+    const page = await english.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('dialog', (d) => void d.dismiss());
+    const panel = page.locator('#entry-relations');
+    // Every visible text and translated attribute of the panel that still holds Chinese.
+    const chinese = () =>
+      panel.evaluate((root) => {
+        const han = /[\u3400-\u9fff]/;
+        const out: string[] = [];
+        const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+          const t = (n.textContent ?? '').trim();
+          if (t && han.test(t) && n.parentElement?.getClientRects().length) out.push(t);
+        }
+        for (const el of root.querySelectorAll('[placeholder],[aria-label],[title]')) {
+          for (const a of ['placeholder', 'aria-label', 'title']) {
+            const v = el.getAttribute(a);
+            if (v && han.test(v)) out.push(v);
+          }
+        }
+        return out;
+      });
+
+    for (const [id, wanted] of [
+      ['entry_en_mira', ['Mira Belongs to Council', 'Mira guards Council']],
+      ['entry_en_council', ['Council Oversees / includes Mira', 'Mira guards Council', 'Council Holder Mira']],
+    ] as const) {
+      await page.goto(`${program.origin}/world/${isles}/entries/${id}`);
+      await panel.getByText(wanted[0], { exact: true }).waitFor();
+      for (const sentence of wanted) await panel.getByText(sentence, { exact: true }).waitFor();
+      await expect.poll(chinese).toEqual([]);
+    }
+    await panel.getByText('“Faction” of Mira points to this entry', { exact: true }).waitFor();
+    await page.goto(`${program.origin}/world/${isles}/entries/entry_en_mira`);
+    await panel.getByText('Linked to: Council · Factions', { exact: true }).waitFor();
+    await panel.getByText('Current · Unknown ~ Present', { exact: true }).waitFor();
+    await panel.getByText('Status: Former; Term: spring ~ Unknown', { exact: true }).waitFor();
+    await expect.poll(chinese).toEqual([]);
+    expect(errors).toEqual([]);
+    await english.close();
+  });
+
   it('takes types out of the choices without touching relations, and deletes incoming relations at once', async () => {
     await rpc('entryRepository.create', { entry: entry('entry_raven', worldId, PEOPLE, '白鸦', 10) });
     await rpc('entryRepository.create', { entry: entry('entry_elder', worldId, PEOPLE, '老林', 11) });

@@ -4,6 +4,8 @@ export const relationTexts: Record<string, string> = {
   '我关联了谁': 'Who This Entry Links To',
   // The separator between the parts of a term summary, each part a text of its own.
   '；': '; ',
+  // The widget pack's own label of the clear button of a search box or a picker.
+  '清除': 'Clear',
   '选择目标设定': 'Choose a target entry',
   '按模块分组显示': 'Grouped by content type',
   '按模块筛选': 'Filter by content type',

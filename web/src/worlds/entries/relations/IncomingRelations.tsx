@@ -82,6 +82,7 @@ export function IncomingRelations({ worldId, entryId, view, onChanged }: Props) 
                 title={row.sourceTitle || '未命名设定'}
                 badge={row.badge}
                 sentence={row.semanticSentence}
+                label={row.semanticLabel}
                 lines={[row.directionLine, row.reverseNote, row.typeLine]}
                 term={row.termSummary}
                 note={row.note}

@@ -134,6 +134,7 @@ export function OutgoingRelations({ store, worldId, entryId, catalog, onCatalog,
               warn={!row.targetKnown}
               badge={row.badge}
               sentence={row.semanticSentence}
+                label={row.semanticLabel}
               lines={[row.directionLine, row.typeLine]}
               term={row.termSummary}
               note={row.note}

@@ -7,6 +7,8 @@ interface Props {
   title: string;
   badge: string;
   sentence: string;
+  /** The relation's label inside the sentence, shown as a text of its own so that a catalogue name reads in English too. */
+  label: string;
   lines: string[];
   /** The term summary; its parts are shown as texts of their own so that each reads in English too. */
   term: string;
@@ -18,7 +20,14 @@ interface Props {
   warn?: boolean;
 }
 
-export function ReadingRow({ title, badge, sentence, lines, term, note, ticked, onTick, actions, warn }: Props) {
+/** "A label B" as ["A ", "label", " B"]; the whole sentence when the label is not found in it. */
+export function sentenceParts(sentence: string, label: string): string[] {
+  const at = label ? sentence.indexOf(` ${label} `) : -1;
+  if (at < 0) return [sentence];
+  return [sentence.slice(0, at + 1), label, sentence.slice(at + 1 + label.length)];
+}
+
+export function ReadingRow({ title, badge, sentence, label, lines, term, note, ticked, onTick, actions, warn }: Props) {
   return (
     <li className="lk-relation-item">
       {onTick && <Checkbox aria-label={title} checked={ticked} onChange={(e) => onTick(e.target.checked)} />}
@@ -27,7 +36,11 @@ export function ReadingRow({ title, badge, sentence, lines, term, note, ticked, 
           <strong className={warn ? 'lk-relation-unknown' : undefined}>{title}</strong>
           <Tag>{badge}</Tag>
         </div>
-        <div className="lk-relation-sentence">{sentence}</div>
+        <div className="lk-relation-sentence">
+          {sentenceParts(sentence, label).map((part, i) => (
+            <span key={i}>{part}</span>
+          ))}
+        </div>
         {lines.filter(Boolean).map((line) => (
           <div key={line} className="lk-muted">
             {line}
