@@ -207,6 +207,13 @@ describe('entry relation panel', () => {
     const links = panel.locator('[aria-label="填写项引用列表"]');
     await links.getByText('林夕 的“所属势力”指向本设定', { exact: true }).waitFor();
     await panel.locator('[aria-label="填写项反向引用"]').getByText('1 条', { exact: true }).waitFor();
+    // "查看全部" lists the entries whose reference field names the faction.
+    await links.getByRole('button', { name: '查看全部' }).click();
+    await page.locator(`[data-entry-id="${entryId}"]`).waitFor();
+    const address = new URL(page.url());
+    expect(address.pathname).toBe(`/world/${worldId}/entries`);
+    expect(['moduleId', 'refModule', 'refField', 'refTarget'].map((k) => address.searchParams.get(k))).toEqual([PEOPLE, PEOPLE, 'faction', 'entry_council']);
+    await page.goBack();
     await links.getByRole('button', { name: '打开来源' }).click();
     await expect.poll(() => new URL(page.url()).pathname).toBe(`/world/${worldId}/entries/${entryId}`);
 
