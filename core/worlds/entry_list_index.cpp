@@ -235,11 +235,8 @@ EntryListWorldRows& entryListRows(store::Database& db, const std::string& worldI
     WorldDigest& world = digest.worlds.front();
     EntryListWorldRows& view = world.view;
     if (world.viewStale) {
-      view.all.clear();
-      view.all.reserve(world.rows.size());
       std::map<std::string, std::vector<const EntryListRow*>> byModule;
       for (const auto& [rowid, row] : world.rows) {
-        view.all.push_back(&row);
         byModule[row.moduleId].push_back(&row);
       }
       view.byModule.clear();

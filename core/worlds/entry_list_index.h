@@ -55,8 +55,7 @@ struct CachedModuleTree {
 };
 
 struct EntryListWorldRows {
-  std::vector<const EntryListRow*> all;          // any order
-  std::vector<EntryListModuleRows> byModule;     // the same rows by module id, modules in id order
+  std::vector<EntryListModuleRows> byModule;     // the world's rows by module id, modules in id order
   std::uint64_t treeGeneration = 0;              // changes with every write to tree nodes
   std::uint64_t moduleGeneration = 0;            // changes with every write to modules
   std::vector<CachedModuleTree> trees;           // a few placements, most recently made last
