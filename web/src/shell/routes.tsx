@@ -58,7 +58,11 @@ function workspaceChildren(): RouteObject[] {
     page('settings', '功能与数据｜本地备份、导出与工具设置｜砚屿', coming('功能与数据')),
     { path: 'calendar', ...lazyPage(async () => (await import('../time/calendar/CalendarPage')).CalendarPage) },
     { path: 'timeline', ...lazyPage(async () => (await import('../time/timeline/TimelinePage')).TimelinePage) },
-    page('relations', '关系图谱｜人物、势力与条目关系可视化｜砚屿', coming('人物与设定关系')),
+    {
+      path: 'relations',
+      handle: { title: '关系图谱｜人物、势力与条目关系可视化｜砚屿' },
+      ...lazyPage(async () => (await import('../graph/RelationGraphPage')).RelationGraphPage),
+    },
     page('map', '世界地图索引｜地点与地图资料管理｜砚屿', coming('世界地图')),
     page('lab', '实验室｜墨川高级与试验功能｜砚屿', content('lab')),
     page('wiki', '百科词条｜世界观资料识别与词条整理｜砚屿', coming('百科词条')),

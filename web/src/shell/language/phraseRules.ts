@@ -3,6 +3,7 @@ import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
 import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
+import { graphPhraseRules } from './dictionary/graphTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
@@ -72,6 +73,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

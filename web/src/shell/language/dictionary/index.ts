@@ -3,6 +3,7 @@ import { entryFieldTexts } from './entryFieldTexts';
 import { entryPanelTexts } from './entryPanelTexts';
 import { entryListTexts } from './entryListTexts';
 import { entryTexts } from './entryTexts';
+import { graphTexts } from './graphTexts';
 import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
 import { longTexts } from './longTexts';
@@ -20,4 +21,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, graphTexts, longTexts, guideTexts);
