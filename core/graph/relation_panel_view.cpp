@@ -186,7 +186,9 @@ Json buildView(store::Store& store, store::Database& db, const RelationPanelQuer
 
   Json incoming = Json::array();
   std::size_t incomingTotal = 0;
-  if (stored) {
+  // Only the world's own entry is read from: another world's entry shows nothing pointing at it.
+  const bool ownEntry = stored && titles.entry(q.entryId) && stringOf(*titles.entry(q.entryId), "worldId") == q.worldId;
+  if (ownEntry) {
     for (const auto& r : store::RelationRepository(store).listIncoming(q.entryId)) {
       if (++incomingTotal > kMaxPanelRows) continue;
       const std::string source = stringOf(r, "fromEntryId");

@@ -37,7 +37,8 @@ struct RelationPanelQuery {
 //  fieldLinks: [{id, sourceEntryId, sourceTitle, sourceModuleName, fieldKey, fieldLabel, sentence,
 //   moduleLine "来源分类：…", listUrl}], fieldLinkTotal, fieldLinkCount (N + " 条"),
 //  emptyText (when nothing points at the entry, else null)}.
-// Readings use the world's stored catalogue; an unknown entry reads as its id. Errors:
+// Readings use the world's stored catalogue; an unknown entry reads as its id; an entry of another
+// world has nothing pointing at it. Errors:
 // INVALID_ARGUMENT for more drafts than a save takes. Other failures are logged and give an empty view.
 Json relationPanelView(store::Store& store, const RelationPanelQuery& query);
 

@@ -206,6 +206,11 @@ TEST_F(RelationPanel, TheViewReadsEveryRowFromTheEntry) {
                                                   "&refModule=" + moduleOf.at("人物") + "&refField=affiliation&refTarget=" + self);
   EXPECT_EQ(view["fieldLinkCount"], "1 条");
   EXPECT_TRUE(view["emptyText"].is_null());
+
+  // Asked under another world, the entry shows nothing pointing at it.
+  const Json elsewhere = graph::relationPanelView(store, {otherWorldId, self, moduleOf.at("人物"), "林雾", Json::array()});
+  EXPECT_EQ(elsewhere["incomingTotal"], 0);
+  EXPECT_EQ(elsewhere["fieldLinkTotal"], 0);
 }
 
 TEST_F(RelationPanel, FieldLinksFollowEveryReferenceShapeAndAnyId) {
