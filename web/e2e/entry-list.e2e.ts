@@ -211,6 +211,19 @@ describe('entry list', () => {
     await page.close();
   });
 
+  it('creates an entry in the active module at once, or in a module chosen from its picker', async () => {
+    const page = await open(`?moduleId=${moduleId}`);
+    await page.locator('.lk-entry-list-actions').getByRole('button', { name: '新建设定' }).click();
+    await expect.poll(() => new URL(page.url()).pathname + new URL(page.url()).search).toBe(`/world/${worldId}/entries/new?moduleId=${moduleId}`);
+    await page.goto(`${program.origin}/world/${worldId}/entries`);
+    await page.locator('.lk-entry-list-actions').getByRole('button', { name: '新建设定' }).click();
+    const choice = page.locator('.lk-entry-create-list li', { hasText: '将新设定归入「地点」分类，并按该分类的设定卡片填写内容。' });
+    await choice.getByRole('button', { name: '在该分类下新建' }).click();
+    await expect.poll(() => new URL(page.url()).search).toBe(`?moduleId=${moduleId}`);
+    expect(new URL(page.url()).pathname).toBe(`/world/${worldId}/entries/new`);
+    await page.close();
+  });
+
   it('follows entries made elsewhere while it is open', async () => {
     const page = await open(`?moduleId=${moduleId}`);
     const before = Number(/(\d+)/.exec(await count(page).innerText())![1]);

@@ -5,13 +5,14 @@ import { Button, Empty, Result, Spin } from 'antd';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../../shell/viewPreference';
-import { useCreateEntryFlow } from '../createEntryFlow';
-import { entryEditorRoute } from '../entries/routes';
+import { entryEditorRoute, newEntryRoute } from '../entries/routes';
+import { newModuleRoute } from '../modules/routes';
 import { useNotices } from '../modules/notices';
 import * as address from './entryListAddress';
 import { batchDelete, batchMoveToFolder, batchTag, moveEntry, toggleFavorite } from './entryListActions';
 import { withFieldFilter } from './entryListFormat';
 import { EntryBatchPanel } from './EntryBatchPanel';
+import { directCreateTarget, EntryCreatePicker } from './EntryCreatePicker';
 import { EntryDragOrder, MAX_DRAG_ENTRIES } from './EntryDragOrder';
 import { EntryFilterPanel } from './EntryFilterPanel';
 import type { ItemActions } from './EntryListItem';
@@ -28,7 +29,6 @@ export function EntryListPage() {
   const { worldId = '' } = useParams();
   const navigate = useNavigate();
   const notices = useNotices();
-  const flow = useCreateEntryFlow();
   const list = useEntryListQuery(worldId);
   const { store, data, page, params, go, activeModule, structure, sortMode, changeSort, changeStructure, chooseFolder, clearAll } = list;
   const [view, setView] = useState<View>(() => readViewPreference<View>(VIEW_PAGES.entryList.page, worldId, 'card', VIEW_PAGES.entryList.modes));
@@ -39,6 +39,7 @@ export function EntryListPage() {
   const [batchTagText, setBatchTagText] = useState('');
   const [batchFolder, setBatchFolder] = useState('');
   const [dragging, setDragging] = useState(false);
+  const [picking, setPicking] = useState(false);
 
   // The view belongs to each world.
   useEffect(() => {
@@ -89,6 +90,13 @@ export function EntryListPage() {
       changeView('compact');
     }
     setBatch(!batch);
+  };
+  const createEntry = () => {
+    if (!page || data.loading) return;
+    const target = directCreateTarget(activeModule, page.modules);
+    if (target === 'newModule') navigate(newModuleRoute(worldId));
+    else if (target) navigate(newEntryRoute(worldId, target.moduleId));
+    else setPicking(true);
   };
   const startDragOrder = () => {
     setBatch(false);
@@ -180,7 +188,7 @@ export function EntryListPage() {
             整理资料
           </Button>
           {page.activeFilter && <Button onClick={clearAll}>清空筛选</Button>}
-          <Button type="primary" onClick={() => flow.open(worldId, activeModule || undefined)}>
+          <Button type="primary" onClick={createEntry}>
             新建设定
           </Button>
         </div>
@@ -236,6 +244,12 @@ export function EntryListPage() {
         />
       )}
       {body}
+      <EntryCreatePicker
+        open={picking}
+        modules={page.modules}
+        onChoose={(moduleId) => navigate(newEntryRoute(worldId, moduleId))}
+        onCancel={() => setPicking(false)}
+      />
       <EntryDragOrder store={store} notices={notices} open={dragging} onClose={() => setDragging(false)} />
     </div>
   );

@@ -8,6 +8,7 @@ export const entryListTexts: Record<string, string> = {
   整理资料: 'Organize',
   清空筛选: 'Clear Filters',
   新建设定: 'New Entry',
+  在该分类下新建: 'Create in This Type',
   搜索设定: 'Search entries',
   '搜索设定标题、简介、备注、标签': 'Search titles, summaries, notes and tags',
   排序方式: 'Sort by',
