@@ -1,5 +1,6 @@
-// The entry list page's query.
+// The entry list's query: reading it from JSON, correcting it, and the filter and sort pipeline.
 #include "core/worlds/entry_list_query.h"
+#include "core/worlds/entry_list_result.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,49 +26,13 @@
 
 namespace lk::worlds {
 
-// A visible module with its rows (none when it has no entries).
-struct VisibleModule {
-  std::string id;
-  const Json* module;
-  const std::vector<const EntryListRow*>* rows;
-  bool character;
-};
-
-struct EntryListResult {
-  Json world;
-  std::vector<Json> modules;
-  std::vector<Json> visibleModules;
-  std::unordered_map<std::string, const Json*> moduleById;   // every module of the world
-  std::vector<VisibleModule> groups;                         // in visible module order
-  std::size_t visibleCount = 0;
-  EntryListWorldRows* rows = nullptr;
-  std::vector<const EntryListRow*> displayed;
-  std::shared_ptr<const ModuleTreePlacement> tree;
-  EntryListQuery corrected;
-
-  const VisibleModule* group(const std::string& moduleId) const {
-    for (const auto& g : groups) {
-      if (g.id == moduleId) return &g;
-    }
-    return nullptr;
-  }
-  bool isVisibleEntry(const std::string& id) const {
-    for (const auto& g : groups) {
-      for (const EntryListRow* row : *g.rows) {
-        if (row->id == id) return true;
-      }
-    }
-    return false;
-  }
-};
-
 void EntryListResultDeleter::operator()(EntryListResult* r) const { delete r; }
 
 namespace {
 
 using store::detail::stringOf;
+using namespace entry_list_detail;
 
-constexpr const char* kFieldKeySeparator = "::";
 // Tree placements kept per world digest; a page usually switches between a few modules.
 constexpr std::size_t kCachedTrees = 4;
 const std::vector<const EntryListRow*> kNoRows;
@@ -77,7 +42,6 @@ const std::vector<const EntryListRow*> kNoRows;
 bool containsText(const std::string& haystack, const std::string& needle) {
   return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
-constexpr std::size_t kSummaryUnits = 200;
 
 std::string textArg(const Json& json, const char* name) {
   const auto it = json.find(name);
@@ -95,37 +59,6 @@ std::int64_t integerArg(const Json& json, const char* name, std::int64_t fallbac
     throw CoreError(codes::invalidArgument, std::string("The query's ") + name + " must be a whole number.");
   }
   return it->get<std::int64_t>();
-}
-
-const Json* fieldOf(const Json& module, const std::string& key) {
-  const auto fields = module.find("fields");
-  if (fields == module.end() || !fields->is_array()) return nullptr;
-  for (const auto& f : *fields) {
-    if (f.is_object() && stringOf(f, "key") == key) return &f;
-  }
-  return nullptr;
-}
-
-bool isFilterable(const Json* field) {
-  if (field == nullptr) return false;
-  const auto it = field->find("filterable");
-  return it != field->end() && it->is_boolean() && it->get<bool>();
-}
-
-// The module's fields ordered by `order` (missing 0), ties in list order.
-std::vector<const Json*> fieldsInOrder(const Json& module) {
-  std::vector<const Json*> out;
-  const auto fields = module.find("fields");
-  if (fields == module.end() || !fields->is_array()) return out;
-  for (const auto& f : *fields) {
-    if (f.is_object() && !stringOf(f, "key").empty()) out.push_back(&f);
-  }
-  const auto orderOf = [](const Json* f) {
-    const auto o = f->find("order");
-    return o != f->end() && o->is_number() ? o->get<double>() : 0.0;
-  };
-  std::stable_sort(out.begin(), out.end(), [&](const Json* a, const Json* b) { return orderOf(a) < orderOf(b); });
-  return out;
 }
 
 const Json& valueOf(const EntryListRow& row, const std::string& key) {
@@ -261,147 +194,6 @@ class Pipeline {
   EntryListResult& r_;
 };
 
-Json rowView(const EntryListResult& r, const EntryListRow& row, std::size_t position) {
-  const auto m = r.moduleById.find(row.moduleId);
-  const VisibleModule* g = r.group(row.moduleId);
-  const bool character = g != nullptr && g->character;
-  std::string summary = row.summary;
-  if (text::utf16Length(summary) > kSummaryUnits) summary = text::utf16Prefix(summary, kSummaryUnits) + "…";
-  return Json{{"id", row.id},
-              {"title", row.title},
-              {"summary", std::move(summary)},
-              {"tags", row.tags},
-              {"moduleId", row.moduleId},
-              {"moduleName", m != r.moduleById.end() ? stringOf(*m->second, "name") : std::string()},
-              {"tone", m != r.moduleById.end() ? toneOf(*m->second) : std::string("rule")},
-              {"roleLabel", character ? Json(roleLabel(row.rolePosition)) : Json()},
-              {"highlighted", character && row.roleHighlighted},
-              {"isFavorite", row.isFavorite},
-              {"updatedAt", row.updatedAt},
-              {"createdAt", row.createdAt},
-              {"sortOrder", row.sortOrder ? Json(store::detail::positionJson(*row.sortOrder)) : Json()},
-              {"position", position}};
-}
-
-// Entries of the allowed modules as {id, label "module / title"}, by module name then title, the
-// first kMaxEntryChoices of them plus the chosen one. Only the front of each module's rows is sorted.
-Json entryChoices(const EntryListResult& r, const Json& field, const std::string& chosen) {
-  std::set<std::string> allowed;
-  if (const auto ids = field.find("allowedModuleIds"); ids != field.end() && ids->is_array()) {
-    for (const auto& id : *ids) {
-      if (id.is_string() && !id.get<std::string>().empty()) allowed.insert(id.get<std::string>());
-    }
-  }
-  std::vector<std::pair<std::string, const VisibleModule*>> modules;  // name sort key, module
-  for (const auto& g : r.groups) {
-    if (allowed.empty() || allowed.count(g.id)) modules.emplace_back(text::zhSortKey(stringOf(*g.module, "name")), &g);
-  }
-  std::stable_sort(modules.begin(), modules.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  const auto titleLess = [](const EntryListRow* a, const EntryListRow* b) {
-    if (a->titleKey != b->titleKey) return a->titleKey < b->titleKey;
-    return a->id < b->id;
-  };
-  Json out = Json::array();
-  bool chosenShown = chosen.empty();
-  const EntryListRow* chosenRow = nullptr;
-  std::string chosenModule;
-  for (const auto& [key, g] : modules) {
-    const std::string name = stringOf(*g->module, "name");
-    const std::size_t room = kMaxEntryChoices - std::min(kMaxEntryChoices, out.size());
-    if (room > 0) {
-      std::vector<const EntryListRow*> rows = *g->rows;
-      const std::size_t shown = std::min(rows.size(), room);
-      std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end(), titleLess);
-      for (std::size_t i = 0; i < shown; ++i) {
-        chosenShown = chosenShown || rows[i]->id == chosen;
-        out.push_back({{"id", rows[i]->id}, {"label", name + " / " + rows[i]->title}});
-      }
-    }
-    if (!chosenShown && chosenRow == nullptr) {
-      for (const EntryListRow* row : *g->rows) {
-        if (row->id == chosen) {
-          chosenRow = row;
-          chosenModule = name;
-        }
-      }
-    }
-  }
-  if (!chosenShown && chosenRow != nullptr) out.push_back({{"id", chosen}, {"label", chosenModule + " / " + chosenRow->title}});
-  return out;
-}
-
-Json filterFields(const EntryListResult& r) {
-  Json out = Json::array();
-  const EntryListQuery& q = r.corrected;
-  if (q.moduleId.empty()) return out;
-  const Json& module = *r.moduleById.at(q.moduleId);
-  for (const Json* field : fieldsInOrder(module)) {
-    if (!isFilterable(field)) continue;
-    const std::string key = stringOf(*field, "key");
-    const std::string type = stringOf(*field, "type");
-    Json f{{"key", key}, {"label", stringOf(*field, "label")}, {"type", type}};
-    if (type == "entryRef") {
-      const auto current = q.fieldFilters.find(key);
-      f["control"] = "entryRef";
-      f["choices"] = entryChoices(r, *field, current == q.fieldFilters.end() ? std::string() : current->second.value);
-    } else if (type == "singleSelect" || type == "multiSelect" || type == "tags" || type == "dateText") {
-      std::vector<const Json*> values;
-      for (const EntryListRow* row : *r.group(q.moduleId)->rows) {
-        const auto v = row->fieldValues.find(key);
-        if (v != row->fieldValues.end()) values.push_back(&*v);
-      }
-      f["control"] = "select";
-      f["options"] = selectFilterOptions(*field, values);
-    } else {
-      f["control"] = type == "number" ? "number" : "text";
-    }
-    out.push_back(std::move(f));
-  }
-  return out;
-}
-
-Json referenceFields(const EntryListResult& r) {
-  Json out = Json::array();
-  const std::string& active = r.corrected.moduleId;
-  for (const auto& m : r.visibleModules) {
-    const std::string moduleId = stringOf(m, "id");
-    if (!active.empty() && moduleId != active) continue;
-    for (const Json* field : fieldsInOrder(m)) {
-      if (stringOf(*field, "type") != "entryRef") continue;
-      const std::string label = stringOf(*field, "label");
-      out.push_back({{"key", moduleId + kFieldKeySeparator + stringOf(*field, "key")},
-                     {"moduleId", moduleId},
-                     {"fieldKey", stringOf(*field, "key")},
-                     {"label", active.empty() ? stringOf(m, "name") + " / " + label : label}});
-    }
-  }
-  return out;
-}
-
-bool isActiveFilter(const EntryListQuery& q) {
-  return !q.q.empty() || !q.moduleId.empty() || !q.refField.empty() || !q.refTarget.empty() || !q.tag.empty() ||
-         !q.treeFolderId.empty() || !q.fieldFilters.empty() || q.scope != "all";
-}
-
-Json stateView(const EntryListResult& r) {
-  const EntryListQuery& q = r.corrected;
-  Json filters = Json::object();
-  for (const auto& [key, f] : q.fieldFilters) filters[key] = {{"op", f.op}, {"value", f.value}};
-  const auto orNull = [](const std::string& s) { return s.empty() ? Json() : Json(s); };
-  return Json{{"moduleId", orNull(q.moduleId)},
-              {"scope", q.scope},
-              {"q", q.q},
-              {"tag", q.tag},
-              {"refModule", orNull(q.refModule)},
-              {"refField", orNull(q.refField)},
-              {"refTarget", orNull(q.refTarget)},
-              {"treeFolderId", orNull(q.treeFolderId)},
-              {"treeFolderTitle", r.tree && !q.treeFolderId.empty() ? r.tree->folderTitle(q.treeFolderId) : ""},
-              {"fieldFilters", std::move(filters)},
-              {"sortMode", q.sortMode}};
-}
-
 }  // namespace
 
 EntryListQuery entryListQueryFromJson(const Json& json) {
@@ -488,79 +280,38 @@ const std::vector<const EntryListRow*>& displayedRows(const EntryListResult& res
 
 const EntryListQuery& correctedQuery(const EntryListResult& result) { return result.corrected; }
 
-namespace {
+namespace entry_list_detail {
 
-// Runs the query and hands the result to `answer`; the errors are those of queryEntryList.
-template <typename F>
-Json answerQuery(store::Store& store, const EntryListQuery& query, F&& answer) {
-  try {
-    // An offset far past any world still answers an empty window rather than overflowing.
-    const auto end = static_cast<std::size_t>(std::min(query.offset, INT64_MAX - query.limit) + query.limit);
-    const auto r = runEntryList(store, query, end, static_cast<std::size_t>(query.offset));
-    Json rows = Json::array();
-    for (std::size_t i = static_cast<std::size_t>(query.offset); i < std::min(end, r->displayed.size()); ++i) {
-      rows.push_back(rowView(*r, *r->displayed[i], i));
-    }
-    return answer(*r, std::move(rows));
-  } catch (const CoreError& e) {
-    if (e.code() == codes::worldNotFound || e.code() == codes::invalidArgument || e.code() == codes::dbUnavailable) throw;
-    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
-    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
-  } catch (const std::exception& e) {
-    log::warn("EntryList", std::string("Failed to load the entry list: ") + e.what());
-    throw CoreError("ENTRY_LIST_LOAD_FAILED", e.what());
+const Json* fieldOf(const Json& module, const std::string& key) {
+  const auto fields = module.find("fields");
+  if (fields == module.end() || !fields->is_array()) return nullptr;
+  for (const auto& f : *fields) {
+    if (f.is_object() && stringOf(f, "key") == key) return &f;
   }
+  return nullptr;
 }
 
-}  // namespace
-
-Json queryEntryList(store::Store& store, const EntryListQuery& query) {
-  return answerQuery(store, query, [&](const EntryListResult& result, Json rows) {
-    const EntryListResult* r = &result;
-    Json modules = Json::array();
-    for (const auto& g : r->groups) {
-      modules.push_back(
-          {{"id", g.id}, {"name", stringOf(*g.module, "name")}, {"tone", toneOf(*g.module)}, {"count", g.rows->size()}});
-    }
-    const EntryListQuery& q = r->corrected;
-    Json targets = Json::array();
-    if (!q.refField.empty()) targets = entryChoices(*r, *fieldOf(*r->moduleById.at(q.refModule), q.refField), q.refTarget);
-    std::unordered_set<std::string> shown;
-    if (!q.selectedIds.empty()) {
-      for (const EntryListRow* row : r->displayed) shown.insert(row->id);
-    }
-    Json selected = Json::array();
-    std::unordered_set<std::string> seen;
-    for (const auto& id : q.selectedIds) {
-      if (shown.count(id) && seen.insert(id).second) selected.push_back(id);
-    }
-    return Json{{"worldId", q.worldId},
-                {"worldName", stringOf(r->world, "name")},
-                {"state", stateView(*r)},
-                {"total", r->displayed.size()},
-                {"offset", query.offset},
-                {"rows", std::move(rows)},
-                {"modules", std::move(modules)},
-                {"filterFields", filterFields(*r)},
-                {"referenceFields", referenceFields(*r)},
-                {"referenceTargets", std::move(targets)},
-                {"tree", r->tree ? r->tree->panel() : Json()},
-                {"folderChoices", r->tree ? r->tree->folderChoices() : Json::array()},
-                {"activeFilter", isActiveFilter(q)},
-                {"hasEntries", r->visibleCount > 0},
-                {"visibleModuleCount", r->visibleModules.size()},
-                {"selectedIds", std::move(selected)}};
-  });
+bool isFilterable(const Json* field) {
+  if (field == nullptr) return false;
+  const auto it = field->find("filterable");
+  return it != field->end() && it->is_boolean() && it->get<bool>();
 }
 
-Json queryEntryListRows(store::Store& store, const EntryListQuery& query) {
-  return answerQuery(store, query, [&](const EntryListResult& r, Json rows) {
-    return Json{{"worldId", r.corrected.worldId},
-                {"state", stateView(r)},
-                {"total", r.displayed.size()},
-                {"offset", query.offset},
-                {"rows", std::move(rows)}};
-  });
+std::vector<const Json*> fieldsInOrder(const Json& module) {
+  std::vector<const Json*> out;
+  const auto fields = module.find("fields");
+  if (fields == module.end() || !fields->is_array()) return out;
+  for (const auto& f : *fields) {
+    if (f.is_object() && !stringOf(f, "key").empty()) out.push_back(&f);
+  }
+  const auto orderOf = [](const Json* f) {
+    const auto o = f->find("order");
+    return o != f->end() && o->is_number() ? o->get<double>() : 0.0;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const Json* a, const Json* b) { return orderOf(a) < orderOf(b); });
+  return out;
 }
+
+}  // namespace entry_list_detail
 
 }  // namespace lk::worlds
