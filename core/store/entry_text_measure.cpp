@@ -70,24 +70,30 @@ EntryTextMeasure measureEntryText(const Json& entry) {
 }
 
 void createEntryTextMeasures(sql::Connection& db) {
+  // The row carries the entry's module, title and time stamp too, so that a report over a world reads
+  // these short rows alone and never steps over the entry documents to reach their columns.
   db.exec(
-      "CREATE TABLE IF NOT EXISTS entries__textMeasure (id TEXT PRIMARY KEY NOT NULL, worldId TEXT, updatedAt TEXT, "
-      "textLength INTEGER NOT NULL, described INTEGER NOT NULL);\n"
-      "CREATE TRIGGER IF NOT EXISTS entries__textMeasure__delete AFTER DELETE ON entries BEGIN "
-      "DELETE FROM entries__textMeasure WHERE id = old.id; END;");
+      "DROP TRIGGER IF EXISTS entries__textMeasure__delete;\nDROP TABLE IF EXISTS entries__textMeasure;\n"
+      "CREATE TABLE IF NOT EXISTS entries__measure (id TEXT PRIMARY KEY NOT NULL, worldId TEXT, moduleId TEXT, "
+      "title TEXT, updatedAt TEXT, textLength INTEGER NOT NULL, described INTEGER NOT NULL);\n"
+      "CREATE TRIGGER IF NOT EXISTS entries__measure__delete AFTER DELETE ON entries BEGIN "
+      "DELETE FROM entries__measure WHERE id = old.id; END;");
 }
 
 void storeEntryTextMeasure(sql::Connection& db, const Json& entry) {
   const EntryTextMeasure m = measureEntryText(entry);
   db.prepare(
-        "INSERT INTO entries__textMeasure (id, worldId, updatedAt, textLength, described) VALUES (?1, ?2, ?3, ?4, ?5) "
-        "ON CONFLICT (id) DO UPDATE SET worldId = excluded.worldId, updatedAt = excluded.updatedAt, "
+        "INSERT INTO entries__measure (id, worldId, moduleId, title, updatedAt, textLength, described) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET worldId = excluded.worldId, "
+        "moduleId = excluded.moduleId, title = excluded.title, updatedAt = excluded.updatedAt, "
         "textLength = excluded.textLength, described = excluded.described")
       .bind(1, entry.at("id").get_ref<const std::string&>())
       .bindScalar(2, stringOrNull(entry, "worldId"))
-      .bindScalar(3, stringOrNull(entry, "updatedAt"))
-      .bind(4, m.textLength)
-      .bind(5, m.described ? 1 : 0)
+      .bindScalar(3, stringOrNull(entry, "moduleId"))
+      .bindScalar(4, stringOrNull(entry, "title"))
+      .bindScalar(5, stringOrNull(entry, "updatedAt"))
+      .bind(6, m.textLength)
+      .bind(7, m.described ? 1 : 0)
       .run();
 }
 
@@ -95,7 +101,7 @@ void repairEntryTextMeasures(Database& db) {
   std::vector<std::string> stale;
   {
     auto s = db.connection().prepare(
-        "SELECT e.id FROM entries AS e LEFT JOIN entries__textMeasure AS m ON m.id = e.id "
+        "SELECT e.id FROM entries AS e LEFT JOIN entries__measure AS m ON m.id = e.id "
         "WHERE m.id IS NULL OR m.updatedAt IS NOT e.updatedAt OR m.worldId IS NOT e.worldId");
     while (s.step()) stale.emplace_back(s.text(0));
   }

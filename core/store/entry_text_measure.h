@@ -28,8 +28,9 @@ struct EntryTextMeasure {
 // absent values add nothing.
 EntryTextMeasure measureEntryText(const Json& entry);
 
-// Creates the side table of measures and its delete trigger (every open; a file from before the table
-// gets it then, and repairEntryTextMeasures fills it).
+// Creates the side table of measures (with the entry's worldId, moduleId, title and updatedAt as
+// strings or NULL) and its delete trigger (every open; a file from before the table gets it then, and
+// repairEntryTextMeasures fills it).
 void createEntryTextMeasures(sql::Connection& db);
 
 // Stores the entry's measure (after every add or put of an entry).

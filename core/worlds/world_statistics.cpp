@@ -1,6 +1,7 @@
 // The world statistics operation.
 #include "core/worlds/world_statistics.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/common/core_error.h"
@@ -8,6 +9,7 @@
 #include "core/store/entry_text_measure.h"
 #include "core/store/module_repository.h"
 #include "core/store/repository_support.h"
+#include "core/text/json.h"
 #include "core/time/absolute_day.h"
 #include "core/worlds/module_visibility.h"
 #include "core/worlds/statistics_report.h"
@@ -17,74 +19,94 @@ namespace {
 
 using store::detail::stringOf;
 
-std::vector<StatisticsEntry> readEntries(store::Database& db, const std::string& worldId,
-                                         const std::unordered_set<std::string>& visibleModules) {
-  std::vector<StatisticsEntry> out;
-  std::vector<std::size_t> unmeasured;
-  {
-    // Only string columns count as titles and time stamps, as the documents' own readers take them.
-    auto s = db.connection().prepare(
-        "SELECT e.id, e.moduleId, CASE WHEN typeof(e.title) = 'text' THEN e.title END, "
-        "CASE WHEN typeof(e.updatedAt) = 'text' THEN e.updatedAt END, m.textLength, m.described, "
-        "m.id IS NOT NULL AND m.updatedAt IS e.updatedAt AND m.worldId IS e.worldId "
-        "FROM entries AS e LEFT JOIN entries__textMeasure AS m ON m.id = e.id "
-        "WHERE e.worldId = ?1 AND typeof(e.moduleId) = 'text'");
-    s.bind(1, worldId);
-    while (s.step()) {
-      std::string moduleId(s.text(1));
-      if (!visibleModules.count(moduleId)) continue;
-      StatisticsEntry e{std::string(s.text(0)), std::move(moduleId), std::string(s.text(2)), std::string(s.text(3))};
-      if (s.integer(6) != 0) {
-        e.textLength = s.integer(4);
-        e.described = s.integer(5) != 0;
-      } else {
-        unmeasured.push_back(out.size());
-      }
-      out.push_back(std::move(e));
-    }
-  }
-  // Entries written around the program (the sqlite3 shell) since the file was opened.
-  auto entries = db.table("entries");
-  for (const std::size_t i : unmeasured) {
-    if (const auto doc = entries.get(out[i].id)) {
-      const auto m = store::measureEntryText(*doc);
-      out[i].textLength = m.textLength;
-      out[i].described = m.described;
-    }
+struct Measured {
+  StatisticsEntry entry;
+  bool hasStamp = false;
+};
+
+// Read through the covering [worldId+updatedAt] index: the entries of the world and their time stamps,
+// without touching the documents.
+std::unordered_map<std::string, std::optional<std::string>> entryStamps(store::Database& db, const std::string& worldId) {
+  std::unordered_map<std::string, std::optional<std::string>> out;
+  auto s = db.connection().prepare(
+      "SELECT id, updatedAt, typeof(updatedAt) = 'text' FROM entries WHERE worldId = ?1");
+  s.bind(1, worldId);
+  while (s.step()) {
+    out.emplace(std::string(s.text(0)), s.integer(2) != 0 ? std::optional<std::string>(s.text(1)) : std::nullopt);
   }
   return out;
 }
 
+std::vector<StatisticsEntry> readEntries(store::Database& db, const std::string& worldId,
+                                         const std::unordered_set<std::string>& visibleModules) {
+  auto stamps = entryStamps(db, worldId);
+  std::vector<StatisticsEntry> out;
+  out.reserve(stamps.size());
+  {
+    auto s = db.connection().prepare(
+        "SELECT id, moduleId, title, updatedAt, textLength, described, updatedAt IS NOT NULL "
+        "FROM entries__measure NOT INDEXED WHERE worldId = ?1");
+    s.bind(1, worldId);
+    while (s.step()) {
+      const auto stamp = stamps.find(std::string(s.text(0)));
+      if (stamp == stamps.end()) continue;
+      // A measure is current while the entry keeps the time stamp it was taken at.
+      const bool current = stamp->second ? s.integer(6) != 0 && s.text(3) == *stamp->second : s.integer(6) == 0;
+      if (!current) continue;
+      std::string moduleId(s.text(1));
+      if (visibleModules.count(moduleId)) {
+        StatisticsEntry e{stamp->first, std::move(moduleId), std::string(s.text(2)), stamp->second.value_or("")};
+        e.textLength = s.integer(4);
+        e.described = s.integer(5) != 0;
+        out.push_back(std::move(e));
+      }
+      stamps.erase(stamp);
+    }
+  }
+  // Entries without a current measure: written around the program (the sqlite3 shell) since the file
+  // was opened.
+  auto entries = db.table("entries");
+  for (const auto& [id, stamp] : stamps) {
+    const auto doc = entries.get(id);
+    if (!doc || !doc->is_object()) continue;
+    const std::string moduleId = stringOf(*doc, "moduleId");
+    if (!visibleModules.count(moduleId)) continue;
+    const auto m = store::measureEntryText(*doc);
+    StatisticsEntry e{id, moduleId, stringOf(*doc, "title"), stamp.value_or("")};
+    e.textLength = m.textLength;
+    e.described = m.described;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// The report reads every relation and index row of the world: one pass over the table costs less than a
+// table seek per row through the worldId index.
 std::vector<StatisticsRelation> readRelations(store::Database& db, const std::string& worldId) {
   std::vector<StatisticsRelation> out;
   auto s = db.connection().prepare(
       "SELECT fromEntryId, toEntryId, CASE WHEN typeof(relationType) = 'text' THEN relationType END "
-      "FROM relations WHERE worldId = ?1 AND typeof(fromEntryId) = 'text' AND typeof(toEntryId) = 'text'");
+      "FROM relations NOT INDEXED WHERE worldId = ?1 AND typeof(fromEntryId) = 'text' AND typeof(toEntryId) = 'text'");
   s.bind(1, worldId);
   while (s.step()) out.push_back({std::string(s.text(0)), std::string(s.text(1)), std::string(s.text(2))});
   return out;
 }
 
 // The day columns of the index hold numbers made from any text (a blank reads as 0 there), so the days
-// are read from the documents with the one day reader of the core.
-std::optional<std::int64_t> dayOf(const store::sql::Statement& s, int typeColumn) {
-  const std::string_view type = s.text(typeColumn);
-  if (type == "text") return time::parseAbsoluteDayText(s.text(typeColumn + 1));
-  if (type == "integer") return time::parseAbsoluteDay(Json(s.integer(typeColumn + 1)));
-  if (type == "real") return time::parseAbsoluteDay(Json(s.real(typeColumn + 1)));
-  return std::nullopt;
-}
-
+// are read from the documents with the one day reader of the core; both in one extraction, which parses
+// each document once.
 std::vector<StatisticsIndexRow> readIndexRows(store::Database& db, const std::string& worldId) {
   std::vector<StatisticsIndexRow> out;
   auto s = db.connection().prepare(
-      "SELECT entryId, json_type(doc, '$.absoluteDayStart'), json_extract(doc, '$.absoluteDayStart'), "
-      "json_type(doc, '$.absoluteDayEnd'), json_extract(doc, '$.absoluteDayEnd') "
-      "FROM temporalIndexes WHERE worldId = ?1 AND typeof(entryId) = 'text'");
+      "SELECT entryId, json_extract(doc, '$.absoluteDayStart', '$.absoluteDayEnd') "
+      "FROM temporalIndexes NOT INDEXED WHERE worldId = ?1 AND typeof(entryId) = 'text'");
   s.bind(1, worldId);
   while (s.step()) {
-    std::optional<std::int64_t> day = dayOf(s, 1);
-    if (!day) day = dayOf(s, 3);
+    std::optional<std::int64_t> day;
+    if (const auto days = text::parseJson(s.text(1)); days && days->is_array() && days->size() == 2) {
+      day = time::parseAbsoluteDay((*days)[0]);
+      if (!day) day = time::parseAbsoluteDay((*days)[1]);
+    }
     out.push_back({std::string(s.text(0)), day});
   }
   return out;

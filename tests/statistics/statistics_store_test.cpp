@@ -16,7 +16,7 @@ namespace lk::testing {
 namespace {
 
 std::int64_t storedLength(store::Database& db, const std::string& id) {
-  auto s = db.connection().prepare("SELECT textLength FROM entries__textMeasure WHERE id = ?1");
+  auto s = db.connection().prepare("SELECT textLength FROM entries__measure WHERE id = ?1");
   s.bind(1, id);
   return s.step() ? s.integer(0) : -1;
 }
@@ -64,7 +64,7 @@ TEST(StatisticsMeasures, AFileFromBeforeTheMeasuresGetsThemWhenOpened) {
     FixtureWorld w(*store.database(), "w");
     w.module("a", "人物");
     w.entry("e1", "a", "王都", {{"summary", "旧都 城"}});
-    store.database()->connection().exec("DROP TABLE entries__textMeasure;");
+    store.database()->connection().exec("DROP TABLE entries__measure;");
   }
   store::Store store(file);
   EXPECT_EQ(storedLength(*store.database(), "e1"), 5);
