@@ -256,6 +256,11 @@ describe('entry list', () => {
     await page.keyboard.press('ArrowUp');
     const above = await page.evaluate(() => document.activeElement?.getAttribute('data-position'));
     expect(Number(above)).toBe(total - 1 - 3 * (await columnsOf(page)));
+    // A change while the end is on screen reloads that window, not just the first one.
+    await entry(bigWorld, bigModule, 'big_new', '卷 新', total + 1);
+    await expect.poll(() => count(page).innerText()).toBe(`当前结果：${total + 1} 条`);
+    await expect.poll(() => page.locator('[data-entry-id="big_0"]').getAttribute('data-position')).toBe(String(total));
+    await expect.poll(() => page.locator('.lk-entry-pending').count()).toBe(0);
     await page.close();
   });
 });

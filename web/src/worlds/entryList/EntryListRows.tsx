@@ -55,9 +55,10 @@ export function EntryListRows(props: EntryListRowsProps) {
   const lines = virtualizer.getVirtualItems();
   const first = lines.length ? lines[0].index * columns : 0;
   const last = lines.length ? Math.min(total - 1, (lines[lines.length - 1].index + 1) * columns - 1) : -1;
+  // Asked again whenever the rows change too: a reload under the same window drops rows it did not refetch.
   useEffect(() => {
     if (last >= first) onRange(first, last);
-  }, [first, last, onRange, total]);
+  }, [first, last, onRange, total, rows]);
 
   // The entry to focus once it is on screen with its data: far jumps first scroll and fetch.
   const wantFocus = useRef<number | undefined>(undefined);

@@ -32,6 +32,8 @@ export class EntryListStore extends PageState<EntryListData> {
   private generation = 0;
   private readonly requested = new Set<number>();
   private range: [number, number] = [0, ROW_CHUNK - 1];
+  /** Rows answered for the current generation, so a reload finishing later keeps the windows fetched meanwhile. */
+  private answeredRows = new Map<number, EntryListRow>();
 
   constructor() {
     super({ page: undefined, rows: new Map(), loading: true, error: undefined, selected: new Set(), answered: '' });
@@ -48,7 +50,7 @@ export class EntryListStore extends PageState<EntryListData> {
     if (key === this.key) return;
     this.key = key;
     this.filters = filters;
-    this.range = [0, ROW_CHUNK - 1];
+    // The rows on screen stay the ones asked for: a new sort or filter keeps the scroll position.
     void this.reload(true);
   }
 
@@ -71,6 +73,7 @@ export class EntryListStore extends PageState<EntryListData> {
         .query({ query: { ...filters, offset: c * ROW_CHUNK, limit: ROW_CHUNK } })
         .then((page) => {
           if (generation !== this.generation) return;
+          this.answeredRows = withRows(this.answeredRows, page.rows);
           this.set({ ...this.state, rows: withRows(this.state.rows, page.rows), page: page.total === total ? this.state.page : page });
         })
         .catch((error: unknown) => {
@@ -103,11 +106,14 @@ export class EntryListStore extends PageState<EntryListData> {
     const key = this.key;
     const generation = ++this.generation;
     this.requested.clear();
+    this.answeredRows = new Map();
     if (fresh) this.set({ ...this.state, loading: true, error: undefined });
     const sent = [...this.state.selected];
     const [first, last] = this.range;
     const chunks = new Set<number>([0]);
     for (let c = chunkOf(Math.max(0, first)); c <= chunkOf(Math.max(0, last)); c++) chunks.add(c);
+    // On their way: the list asking for its window meanwhile must not ask twice.
+    for (const c of chunks) this.requested.add(c);
     try {
       const head = await entryList.query({ query: { ...filters, offset: 0, limit: ROW_CHUNK, selectedIds: sent } });
       if (generation !== this.generation) return;
@@ -116,10 +122,9 @@ export class EntryListStore extends PageState<EntryListData> {
         rest.map((c) => entryList.query({ query: { ...filters, offset: c * ROW_CHUNK, limit: ROW_CHUNK } })),
       );
       if (generation !== this.generation) return;
-      let rows = withRows(new Map(), head.rows);
+      let rows = withRows(this.answeredRows, head.rows);
       for (const page of more) rows = withRows(rows, page.rows);
-      this.requested.add(0);
-      for (const c of rest) this.requested.add(c);
+      this.answeredRows = rows;
       // Ids selected after the request went out are kept; those sent and no longer displayed go.
       const kept = new Set(head.selectedIds);
       const asked = new Set(sent);
