@@ -3,6 +3,21 @@
 import { Button, Tag } from 'antd';
 import type { CompareLine, TimelineCard, TimelineChapter } from './types';
 
+/** Labels joined by " · ", each its own text node so that the fixed ones read in English. */
+export function MetaLine({ parts }: { parts: string[] }) {
+  const shown = parts.filter(Boolean);
+  return (
+    <span className="lk-timeline-card-meta">
+      {shown.map((part, i) => (
+        <span key={i}>
+          {i > 0 && <span className="lk-timeline-sep"> · </span>}
+          <span>{part}</span>
+        </span>
+      ))}
+    </span>
+  );
+}
+
 export function RecordCard({ card, onChoose, active }: { card: TimelineCard; onChoose(id: string): void; active?: boolean }) {
   return (
     <button
@@ -16,9 +31,7 @@ export function RecordCard({ card, onChoose, active }: { card: TimelineCard; onC
         {card.highlighted && <Tag color="red">高亮</Tag>}
         {card.title}
       </span>
-      <span className="lk-timeline-card-meta">
-        {[card.moduleName, card.fieldLabel, card.importanceLabel, card.confidenceLabel].filter(Boolean).join(' · ')}
-      </span>
+      <MetaLine parts={[card.moduleName, card.fieldLabel, card.importanceLabel, card.confidenceLabel]} />
     </button>
   );
 }

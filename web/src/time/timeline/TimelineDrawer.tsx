@@ -2,6 +2,7 @@
 // in the same year and overlapping it, as the core found them.
 import { Button, Drawer, Space, Tag } from 'antd';
 import { useNavigate } from 'react-router';
+import { MetaLine } from './TimelineCards';
 import type { TimelineCard, TimelineDrawer as Detail } from './types';
 
 interface Props {
@@ -34,7 +35,9 @@ export function TimelineDrawer({ worldId, open, detail, onClose, onChoose }: Pro
         <div className="lk-timeline-detail" data-testid="timeline-detail">
           <h2>{detail.title}</h2>
           <p className="lk-timeline-detail-range">{detail.rangeLabel}</p>
-          <p className="lk-timeline-muted">{[detail.moduleName, detail.fieldLabel, detail.importanceLabel].join(' · ')}</p>
+          <p className="lk-timeline-muted">
+            <MetaLine parts={[detail.moduleName, detail.fieldLabel, detail.importanceLabel]} />
+          </p>
           <Space wrap>
             {detail.highlighted && <Tag color="red">高亮</Tag>}
             <Tag>{detail.badge}</Tag>

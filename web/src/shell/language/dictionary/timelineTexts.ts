@@ -152,6 +152,7 @@ export const timelineTexts: Record<string, string> = {
   '暂无时代。可以先创建一个“神话时代 / 王国时代 / 帝国扩张期”。':
     'No eras yet. Start with one such as “Mythic Age / Age of Kingdoms / Imperial Expansion”.',
   '未命名时代': 'Untitled era',
+  '元年': 'Year 0',
 };
 
 /** Timeline texts that carry numbers or names. */
