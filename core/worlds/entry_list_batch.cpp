@@ -216,4 +216,25 @@ EntryListWrite batchDeleteEntries(store::Store& store, const EntryListQuery& que
   return out;
 }
 
+EntryListWrite setEntryFavorite(store::Store& store, const std::string& worldId, const std::string& entryId,
+                                bool favorite) {
+  store::Database& db = store::detail::writable(store, "mark a favourite");
+  return db.transaction([&] {
+    auto table = db.table("entries");
+    auto entry = table.get(entryId);
+    if (!entry || store::detail::stringOf(*entry, "worldId") != worldId) {
+      throw CoreError(codes::entryNotFound, "Entry " + entryId + " is not an entry of world " + worldId + ".");
+    }
+    EntryListWrite out;
+    const auto current = entry->find("isFavorite");
+    const bool was = current != entry->end() && current->is_boolean() && current->get<bool>();
+    if (was == favorite) return out;
+    (*entry)["isFavorite"] = favorite;
+    table.put(*entry);
+    out.writtenIds.push_back(entryId);
+    out.announceId = entryId;
+    return out;
+  });
+}
+
 }  // namespace lk::worlds

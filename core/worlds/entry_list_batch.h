@@ -50,4 +50,11 @@ EntryListWrite batchSetTreeFolder(store::Store& store, const EntryListQuery& que
 // entry and relation "deleted" for each id. ENTRY_NOT_FOUND; ENTRY_BATCH_DELETE_FAILED.
 EntryListWrite batchDeleteEntries(store::Store& store, const EntryListQuery& query, const std::vector<std::string>& ids);
 
+// Marks the entry as a favourite or not. The flag is how the user sorts the list, not an edit of the
+// entry, so `updatedAt` stays and the entry keeps its place among the recently edited. Writes nothing
+// when the flag already has that value. Announce entry "updated" for the entry when written.
+// ENTRY_NOT_FOUND when the id is not an entry of the world.
+EntryListWrite setEntryFavorite(store::Store& store, const std::string& worldId, const std::string& entryId,
+                                bool favorite);
+
 }  // namespace lk::worlds

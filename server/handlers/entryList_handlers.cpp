@@ -57,6 +57,13 @@ Json entryList_batchSetTreeFolder(RpcCall& call) {
                    "tree");
 }
 
+Json entryList_setFavorite(RpcCall& call) {
+  const std::string worldId = call.string("worldId");
+  const auto w = worlds::setEntryFavorite(call.app().store, worldId, call.string("entryId"), call.boolean("favorite"));
+  if (!w.announceId.empty()) announce(call, "entry", "updated", worldId, w.announceId);
+  return written(w);
+}
+
 Json entryList_batchDelete(RpcCall& call) {
   const auto q = query(call);
   const auto w = worlds::batchDeleteEntries(call.app().store, q, stringList(call, "ids"));

@@ -271,6 +271,37 @@ TEST_F(EntryListBatchTest, AFailureHalfWayRollsTheWholeBatchBack) {
   }
 }
 
+TEST_F(EntryListBatchTest, FavouritesAreMarkedWithoutCountingAsAnEdit) {
+  struct FavouriteCase {
+    const char* name;
+    std::string entryId;
+    bool favorite;
+    Ids wantWritten;
+    Ids wantFavorites;
+  };
+  const std::vector<FavouriteCase> cases = {
+      {"mark", "c2", true, {"c2"}, {"c1", "c2"}},
+      {"mark again writes nothing", "c2", true, {}, {"c1", "c2"}},
+      {"an entry without the flag is no favourite already", "c3", false, {}, {"c1", "c2"}},
+      {"unmark", "c1", false, {"c1"}, {"c2"}},
+  };
+  const Json before = snapshot();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto w = worlds::setEntryFavorite(store, worldId, c.entryId, c.favorite);
+    EXPECT_EQ(w.writtenIds, c.wantWritten);
+    EXPECT_EQ(w.announceId, c.wantWritten.empty() ? "" : c.entryId);
+    EXPECT_EQ(ids({{"scope", "favorites"}}), c.wantFavorites);
+    EXPECT_EQ(entry(c.entryId)["updatedAt"], before["entries"][c.entryId]["updatedAt"]);
+  }
+  EXPECT_FALSE(entry("c3").contains("isFavorite"));
+  EXPECT_EQ(ids({}), (Ids{"c1", "c2", "c3", "f1", "f2"})) << "the recently edited order stays";
+  const Json marked = snapshot();
+  EXPECT_EQ(codeOf([&] { worlds::setEntryFavorite(store, worldId, "o1", true); }), "ENTRY_NOT_FOUND");
+  EXPECT_EQ(codeOf([&] { worlds::setEntryFavorite(store, worldId, "nope", true); }), "ENTRY_NOT_FOUND");
+  EXPECT_EQ(snapshot(), marked);
+}
+
 TEST_F(EntryListBatchTest, BatchDeletionRemovesTheDisplayedEntriesWithTheirPlacements) {
   const auto w = worlds::batchDeleteEntries(store, query({{"moduleId", "mChar"}}), {"c1", "f1", "c3", "c1"});
   EXPECT_EQ(w.writtenIds, (Ids{"c1", "c3"}));

@@ -91,6 +91,9 @@ TEST_F(EntryListRpc, EachWriteAnnouncesWhatItChangedAfterItsCommit) {
        "ENTRY_BATCH_TREE_FOLDER_FAILED"},
       {"take out of folders", "batchSetTreeFolder", {{"query", inModule}, {"moduleId", "mChar"}, {"ids", {"c3"}}}, ""},
       {"delete", "batchDelete", {{"query", q()}, {"ids", {"f2", "law1"}}}, ""},
+      {"unmark a favourite", "setFavorite", {{"worldId", "w1"}, {"entryId", "c1"}, {"favorite", false}}, ""},
+      {"favourite of another world's entry", "setFavorite", {{"worldId", "w1"}, {"entryId", "o1"}, {"favorite", true}},
+       "ENTRY_NOT_FOUND"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
@@ -107,7 +110,8 @@ TEST_F(EntryListRpc, EachWriteAnnouncesWhatItChangedAfterItsCommit) {
   const std::vector<Json> want = {event("entry", "updated", "c3"),   event("entry", "updated", "f2"),
                                   event("entry", "updated", "c1"),   event("tree", "updated", "mChar"),
                                   event("tree", "updated", "mChar"), event("entry", "deleted", "f2"),
-                                  event("relation", "deleted", "f2")};
+                                  event("relation", "deleted", "f2"),
+                                  event("entry", "updated", "c1")};
   EXPECT_EQ(events.waitFor(want.size()), want);
 
   const Json tagged = call("query", {{"query", q({{"tag", "HERO"}})}}).body["result"];
