@@ -110,7 +110,9 @@ Json cleanPoints(const Json& points, std::size_t min, double width, double heigh
   return out;
 }
 
-Json geometryOf(const std::string& type, const Json& points, double width, double height) {
+}  // namespace
+
+Json geometryFromPoints(const std::string& type, const Json& points, double width, double height) {
   if (type == "point") return Json{{"type", "Point"}, {"coordinates", cleanPoints(points, 1, width, height)[0]}};
   if (type == "line") return Json{{"type", "LineString"}, {"coordinates", cleanPoints(points, 2, width, height)}};
   if (type == "polygon") {
@@ -118,6 +120,8 @@ Json geometryOf(const std::string& type, const Json& points, double width, doubl
   }
   throw invalid("A feature is a point, a line or a polygon.");
 }
+
+namespace {
 
 std::string semanticOf(const std::string& value) {
   const std::string t = text::jsTrim(value);
@@ -415,7 +419,7 @@ Json MapRepository::createFeature(const NewFeature& in) {
              {"layerId", in.layerId},         {"featureType", in.featureType}, {"semanticType", semantic},
              {"name", name}};
       setDescription(f, in.description);
-      f["geometry"] = geometryOf(in.featureType, in.points, w, h);
+      f["geometry"] = geometryFromPoints(in.featureType, in.points, w, h);
       bindEntry(db, f, in.bindEntryId.empty() ? Json() : Json(in.bindEntryId), in.worldId);
       f["style"] = defaultFeatureStyle(in.featureType, semantic);
       f["createdAt"] = now;

@@ -102,6 +102,9 @@ class MapRepository {
 
 // The default style of a new feature of that type.
 Json defaultFeatureStyle(const std::string& featureType, const std::string& semanticType);
+// The geometry of a feature of that type from its clicked points, whole pixels inside width×height.
+// INVALID_ARGUMENT for too few or too many points or one outside the image.
+Json geometryFromPoints(const std::string& type, const Json& points, double width, double height);
 // The 17 semantic type values.
 bool knownSemanticType(const std::string& value);
 
