@@ -186,7 +186,8 @@ std::vector<std::string> EntryRepository::renameTagInWorld(const std::string& wo
   const std::string fromKey = text::comparisonKey(from);
   const std::string target = text::jsTrim(to);
   requireTextWithin(target, kMaxLabelLength, "A tag");
-  if (worldId.empty() || fromKey.empty() || target.empty()) return {};
+  // A new name with the old key changes nothing worth writing, whoever calls.
+  if (worldId.empty() || fromKey.empty() || target.empty() || text::toLower(target) == fromKey) return {};
   Database& db = detail::writable(store_, "rename tag");
   return detail::logged(kTag, "Failed to rename tag in world " + worldId + ":", [&] {
     return rewrite(db, entriesWithTagKey(db, worldId, fromKey), [&](Json& e) {

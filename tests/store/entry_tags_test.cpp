@@ -55,7 +55,7 @@ TEST_F(EntryTagsTest, RenamingRebuildsTheListAndMergesDuplicates) {
       {"case-insensitive match, blanks and empties cleaned", {" HERO ", "", "甲"}, "hero", "英雄", {"英雄", "甲"}, true},
       {"an entry without the tag is not written", {"甲", "乙"}, "hero", "villain", {"甲", "乙"}, false},
       {"renaming to the same text changes nothing", {"hero"}, "Hero", "hero", {"hero"}, false},
-      {"changing only the letter case is a change", {"hero"}, "hero", "Hero", {"Hero"}, true},
+      {"a new name with the same key writes nothing", {"hero"}, "hero", "Hero", {"hero"}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

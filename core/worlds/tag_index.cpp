@@ -1,0 +1,192 @@
+// The tag index operation and the tag rewrites it sends back.
+#include "core/worlds/tag_index.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "core/common/core_error.h"
+#include "core/common/input_bounds.h"
+#include "core/common/log.h"
+#include "core/store/entry_repository.h"
+#include "core/text/collation.h"
+#include "core/text/js_string.h"
+
+namespace lk::worlds {
+namespace {
+
+constexpr const char* kUnknownModule = "未知模块";
+
+struct TaggedEntry {
+  std::string id, moduleId, title, summary, updatedAt;
+};
+
+struct Summary {
+  std::string key, name, latestUpdate;
+  std::int64_t count = 0;
+  std::vector<std::size_t> entries;               // positions in the newest-first entry list, distinct
+  std::map<std::string, std::int64_t> modules;    // module id -> occurrences
+};
+
+struct ModuleRow {
+  std::string id, name;
+  std::int64_t count;
+};
+
+// The tags of the world's entries, read from the tag side table beside the extracted columns: only the
+// summaries of tagged entries are taken out of their documents.
+std::vector<Summary> readSummaries(store::Database& db, const std::string& worldId, std::vector<TaggedEntry>& entries) {
+  auto s = db.connection().prepare(
+      "SELECT e.id, CASE WHEN typeof(e.moduleId) = 'text' THEN e.moduleId ELSE '' END, "
+      "CASE WHEN typeof(e.title) = 'text' THEN e.title ELSE '' END, "
+      "CASE WHEN typeof(e.updatedAt) = 'text' THEN e.updatedAt ELSE '' END, "
+      "CASE WHEN json_type(e.doc, '$.summary') = 'text' THEN json_extract(e.doc, '$.summary') ELSE '' END, x.value "
+      "FROM entries__tags AS x JOIN entries AS e ON e.id = x.id "
+      "WHERE e.worldId = ?1 AND typeof(x.value) = 'text' ORDER BY e.updatedAt DESC, e.id");
+  s.bind(1, worldId);
+  std::unordered_map<std::string, std::size_t> byKey;
+  std::vector<Summary> out;
+  std::string lastId;
+  while (s.step()) {
+    const std::string id(s.text(0));
+    if (entries.empty() || lastId != id) {
+      entries.push_back({id, std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(4)), std::string(s.text(3))});
+      lastId = id;
+    }
+    const std::string name = text::jsTrim(s.text(5));
+    if (name.empty()) continue;
+    std::string key = text::toLower(name);
+    auto [it, fresh] = byKey.emplace(key, out.size());
+    if (fresh) out.push_back({std::move(key), name, entries.back().updatedAt});
+    Summary& t = out[it->second];
+    ++t.count;
+    ++t.modules[entries.back().moduleId];
+    if (t.entries.empty() || t.entries.back() != entries.size() - 1) t.entries.push_back(entries.size() - 1);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Summary& a, const Summary& b) {
+    if (a.count != b.count) return a.count > b.count;
+    if (a.latestUpdate != b.latestUpdate) return a.latestUpdate > b.latestUpdate;
+    return a.key < b.key;
+  });
+  return out;
+}
+
+std::vector<ModuleRow> modulesOf(const Summary& t, const std::unordered_map<std::string, std::string>& names) {
+  std::vector<ModuleRow> rows;
+  for (const auto& [id, count] : t.modules) {
+    const auto n = names.find(id);
+    rows.push_back({id, n != names.end() ? n->second : kUnknownModule, count});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const ModuleRow& a, const ModuleRow& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return text::compareZh(a.name, b.name) < 0;
+  });
+  return rows;
+}
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return text::toLower(haystack).find(needle) != std::string::npos;
+}
+
+Json summaryJson(const Summary& t) {
+  return Json{{"key", t.key},
+              {"name", t.name},
+              {"count", t.count},
+              {"moduleCount", static_cast<std::int64_t>(t.modules.size())},
+              {"latestUpdate", t.latestUpdate}};
+}
+
+}  // namespace
+
+Json tagIndexView(store::Store& store, const std::string& worldId, const std::string& query,
+                  const std::string& selectedKey) {
+  requireTextWithin(query, kMaxLabelLength, "A search");
+  requireTextWithin(selectedKey, kMaxLabelLength, "A tag");
+  store::Database* db = store.database();
+  if (db == nullptr || !db->table("worlds").get(worldId)) {
+    throw CoreError("WORLD_NOT_FOUND", "World " + worldId + " not found.");
+  }
+  try {
+    std::unordered_map<std::string, std::string> moduleNames;
+    {
+      auto s = db->connection().prepare(
+          "SELECT id, CASE WHEN json_type(doc, '$.name') = 'text' THEN json_extract(doc, '$.name') ELSE '' END "
+          "FROM modules WHERE worldId = ?1");
+      s.bind(1, worldId);
+      while (s.step()) moduleNames.emplace(std::string(s.text(0)), std::string(s.text(1)));
+    }
+    std::vector<TaggedEntry> entries;
+    const std::vector<Summary> tags = readSummaries(*db, worldId, entries);
+    const std::string needle = text::toLower(text::jsTrim(query));
+    std::vector<const Summary*> shown;
+    for (const auto& t : tags) {
+      bool keep = needle.empty() || contains(t.name, needle);
+      if (!keep) {
+        for (const auto& m : modulesOf(t, moduleNames)) {
+          if (contains(m.name, needle)) { keep = true; break; }
+        }
+      }
+      if (!keep) {
+        for (const auto i : t.entries) {
+          if (contains(entries[i].title, needle) || contains(entries[i].summary, needle)) { keep = true; break; }
+        }
+      }
+      if (keep) shown.push_back(&t);
+    }
+    const Summary* selected = nullptr;
+    for (const auto& t : tags) {
+      if (!selectedKey.empty() && t.key == text::toLower(text::jsTrim(selectedKey))) selected = &t;
+    }
+    if (selected == nullptr && !shown.empty()) selected = shown.front();
+
+    Json list = Json::array();
+    for (const auto* t : shown) list.push_back(summaryJson(*t));
+    Json detail;
+    if (selected != nullptr) {
+      detail = summaryJson(*selected);
+      Json modules = Json::array();
+      for (const auto& m : modulesOf(*selected, moduleNames)) {
+        modules.push_back({{"moduleId", m.id}, {"name", m.name}, {"count", m.count}});
+      }
+      Json carried = Json::array();
+      for (const auto i : selected->entries) {
+        const auto& e = entries[i];
+        const auto n = moduleNames.find(e.moduleId);
+        carried.push_back({{"id", e.id},
+                           {"title", e.title},
+                           {"moduleId", e.moduleId},
+                           {"moduleName", n != moduleNames.end() ? n->second : kUnknownModule},
+                           {"updatedAt", e.updatedAt}});
+      }
+      detail["modules"] = std::move(modules);
+      detail["entries"] = std::move(carried);
+    }
+    return Json{{"total", static_cast<std::int64_t>(tags.size())},
+                {"tags", std::move(list)},
+                {"selectedKey", selected ? Json(selected->key) : Json()},
+                {"detail", std::move(detail)}};
+  } catch (const CoreError&) {
+    throw;
+  } catch (const std::exception& e) {
+    log::warn("TagIndex", "Failed to read the tags of world " + worldId + ": " + e.what());
+    throw CoreError("TAG_INDEX_LOAD_FAILED", e.what());
+  }
+}
+
+Json renameTag(store::Store& store, const std::string& worldId, const std::string& from, const std::string& to) {
+  const std::string name = text::jsTrim(to);
+  Json written = Json::array();
+  // The page's no-op rule belongs to the operation: a blank name or one with the same key writes nothing.
+  if (!name.empty() && text::toLower(name) != text::comparisonKey(from)) {
+    for (auto& id : store::EntryRepository(store).renameTagInWorld(worldId, from, name)) written.push_back(std::move(id));
+  }
+  return Json{{"written", std::move(written)}, {"name", name}, {"key", text::toLower(name)}};
+}
+
+Json removeTag(store::Store& store, const std::string& worldId, const std::string& tag) {
+  Json written = Json::array();
+  for (auto& id : store::EntryRepository(store).removeTagFromWorld(worldId, tag)) written.push_back(std::move(id));
+  return Json{{"written", std::move(written)}, {"name", text::jsTrim(tag)}};
+}
+
+}  // namespace lk::worlds
