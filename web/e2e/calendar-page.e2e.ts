@@ -173,11 +173,22 @@ describe('calendar page', () => {
     expect(reform?.title).toBe('新历启用');
     expect(reform?.summary).toBe('10年 霜月1日，默认历法由“默认制度”改制为“新历”。');
 
-    // Reloaded, the reform's own dated record refers to the new regime: the editor says so.
+    // Until the page is loaded again the new regime may still be adjusted and saved.
+    await month(2).getByLabel('第 2 个月份的名称').fill('新二月');
+    await page.getByRole('button', { name: '保存规则' }).click();
+    await status().getByText('历法规则已保存到本地。').waitFor();
+    expect((await regimes())[1].months[1].name).toBe('新二月');
+
+    // Reloaded, the reform's own dated record refers to the new regime: the editor says so and the
+    // save is refused.
     await page.reload();
     await status().getByText('已读取默认历法。').waitFor();
     expect(await page.getByLabel('制度名称').inputValue()).toBe('新历');
     await page.getByText('当前制度已有 1 条时间记录引用。保存结构性修改会被拦截，请使用“创建历法改制”。').waitFor();
+    await month(2).getByLabel('第 2 个月份的名称').fill('又一月');
+    await page.getByRole('button', { name: '保存规则' }).click();
+    await status().getByText(/当前制度已有 1 条时间记录引用/).waitFor();
+    expect((await regimes())[1].months[1].name).toBe('新二月');
     await stage('新历').getByRole('link', { name: '查看改制记录' }).waitFor();
   });
 

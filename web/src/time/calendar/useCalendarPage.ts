@@ -145,7 +145,9 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
     if (!current) return;
     setStatus({ state: 'saving', message: '正在保存历法规则。' });
     try {
-      const saved = await calendarPage.saveRules({ worldId, editor: current });
+      // The count this page holds, not the stored one: the regime a reform just made stays editable
+      // until the page is loaded again.
+      const saved = await calendarPage.saveRules({ worldId, editor: current, referenceCount });
       setSystem(saved.system);
       setEditor(withCurrentHolidays(saved.editor));
       setRegimes(saved.regimes);
@@ -154,7 +156,7 @@ export function useCalendarPage(worldId: string): CalendarPageModel {
     } catch (error) {
       setStatus({ state: 'error', message: failureText(error, '保存失败。') });
     }
-  }, [worldId]);
+  }, [worldId, referenceCount]);
 
   const createReform = useCallback(async () => {
     const current = editorRef.current;
