@@ -1,6 +1,10 @@
 // The timeline page's stored side: one read of the world's material, then the pure view.
 #include "core/time/timeline_service.h"
 
+#include <sqlite3.h>
+
+#include <mutex>
+
 #include "core/store/references.h"
 #include "core/store/repository_support.h"
 #include "core/time/calendar_repository.h"
@@ -9,6 +13,20 @@
 #include "core/worlds/module_visibility.h"
 
 namespace lk::time {
+namespace {
+
+// The last source read, with what identifies the database state it was read from: the connection and
+// its count of changed rows, which grows with every write through it (the store's only writer).
+struct CachedSource {
+  const void* connection = nullptr;
+  std::string worldId;
+  sqlite3_int64 changes = -1;
+  std::shared_ptr<const TimelineSource> source;
+};
+std::mutex cacheMutex;
+CachedSource cache;
+
+}  // namespace
 
 TimelineSource TimelineService::loadSource(const std::string& worldId, bool rebuild) {
   store::Database& db = store::detail::writable(store_, "read timeline");
@@ -32,16 +50,31 @@ TimelineSource TimelineService::loadSource(const std::string& worldId, bool rebu
   });
 }
 
+std::shared_ptr<const TimelineSource> TimelineService::source(const std::string& worldId, bool rebuild) {
+  store::Database& db = store::detail::writable(store_, "read timeline");
+  sqlite3* handle = db.connection().handle();
+  if (!rebuild) {
+    std::lock_guard lock(cacheMutex);
+    if (cache.source && cache.connection == handle && cache.worldId == worldId &&
+        cache.changes == sqlite3_total_changes64(handle))
+      return cache.source;
+  }
+  auto fresh = std::make_shared<const TimelineSource>(loadSource(worldId, rebuild));
+  std::lock_guard lock(cacheMutex);
+  cache = {handle, worldId, sqlite3_total_changes64(handle), fresh};
+  return fresh;
+}
+
 Json TimelineService::view(const std::string& worldId, const Json& stateJson, const Json& action, bool rebuild) {
-  const TimelineSource source = loadSource(worldId, rebuild);
   TimelineState state = readTimelineState(stateJson);
+  const auto src = source(worldId, rebuild);
   Json notice;
-  if (!action.is_null()) notice = applyTimelineAction(source, state, action);
-  return {{"view", buildTimelineView(source, state)}, {"notice", notice}};
+  if (!action.is_null()) notice = applyTimelineAction(*src, state, action);
+  return {{"view", buildTimelineView(*src, state)}, {"notice", notice}};
 }
 
 Json TimelineService::chronicle(const std::string& worldId, const Json& state, const std::string& localDate) {
-  return buildChronicleDocument(loadSource(worldId, false), readTimelineState(state), localDate);
+  return buildChronicleDocument(*source(worldId, false), readTimelineState(state), localDate);
 }
 
 }  // namespace lk::time

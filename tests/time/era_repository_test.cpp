@@ -160,6 +160,17 @@ TEST_F(EraRepositoryTest, TheFormConvertsDatesUnderTheCurrentRegimeOrRefusesWith
   const Json v = time::TimelineService(store).view(worldId, Json::object(), Json(), true)["view"];
   ASSERT_EQ(v["eraBands"].size(), 1u);
   EXPECT_EQ(v["eraBands"][0]["name"], "帝国时代");
+
+  // Views between writes reuse what was read; any write makes the next view read again.
+  time::TimelineService service(store);
+  const auto first = service.source(worldId, false);
+  EXPECT_EQ(service.source(worldId, false), first);
+  Json later = full;
+  later["name"] = "黄昏时代";
+  eras.saveForm(worldId, later);
+  EXPECT_NE(service.source(worldId, false), first);
+  const Json after = service.view(worldId, Json::object(), Json(), false)["view"];
+  EXPECT_EQ(after["eraBands"].size(), 2u);
 }
 
 }  // namespace
