@@ -51,7 +51,11 @@ function workspaceChildren(): RouteObject[] {
       handle: { title: '世界观统计｜世界观数据可视化｜砚屿' },
       ...lazyPage(async () => (await import('../worlds/statistics/WorldStatisticsPage')).WorldStatisticsPage),
     },
-    page('tags', '标签索引｜世界观关键词与资料检索｜砚屿', coming('标签')),
+    {
+      path: 'tags',
+      handle: { title: '标签索引｜世界观关键词与资料检索｜砚屿' },
+      ...lazyPage(async () => (await import('../worlds/tags/TagIndexPage')).TagIndexPage),
+    },
     page('collections', '设定包｜世界观条目分组管理｜砚屿', coming('资料分组')),
     page('materials', '设定整理台｜创作资料提取与整理｜砚屿', coming('资料整理台')),
     page('annotations', '创作批注｜世界观设定批注与追踪｜砚屿', coming('创作批注')),

@@ -7,6 +7,7 @@ import { graphPhraseRules } from './dictionary/graphTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
+import { tagCollectionPhraseRules } from './dictionary/tagCollectionTexts';
 import { timelinePhraseRules } from './dictionary/timelineTexts';
 
 export interface PhraseRule {
@@ -73,6 +74,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...tagCollectionPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

@@ -11,6 +11,7 @@ import { moduleTexts } from './moduleTexts';
 import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
 import { statisticsTexts } from './statisticsTexts';
+import { tagCollectionTexts } from './tagCollectionTexts';
 import { timelineTexts } from './timelineTexts';
 
 function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> {
@@ -21,4 +22,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, graphTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, tagCollectionTexts, graphTexts, longTexts, guideTexts);
