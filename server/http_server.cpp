@@ -11,6 +11,7 @@
 #include "server/content_types.h"
 #include "server/growing_task_queue.h"
 #include "server/guarded_http_server.h"
+#include "server/map_image_route.h"
 #include "server/request_guard.h"
 #include "server/rpc_errors.h"
 #include "server/rpc_router.h"
@@ -232,6 +233,18 @@ void HttpServer::installRoutes() {
         },
         [this, sub](bool) { app_.events.unsubscribe(sub); });
   });
+
+  http_->Get(R"(/rpc/map-images/([A-Za-z0-9_-]{1,200})/([A-Za-z0-9_-]{1,200}))",
+             [this](const httplib::Request& req, httplib::Response& res) {
+               auto image = readMapImage(app_, router_->coreMutex(), req.matches[1].str(), req.matches[2].str());
+               if (!image) {
+                 sendError(res, codes::notFound, "No such map image.");
+                 return;
+               }
+               // The asset id is its content, so the file never changes under its address.
+               res.set_header("Cache-Control", "private, max-age=31536000, immutable");
+               res.set_content(std::move(image->bytes), image->mimeType);
+             });
 
   const auto serveStatic = [this](const httplib::Request& req, httplib::Response& res) {
     if (RequestGuard::isApiPath(req.path)) {

@@ -34,6 +34,9 @@ class RpcRouter {
   // The operations of the running server: name, arguments, result type, events and error codes.
   Json catalogue() const;
 
+  // For routes beside RPC that read the core (the map image files).
+  std::mutex& coreMutex() { return coreMutex_; }
+
  private:
   AppContext& app_;
   std::map<std::string, const RpcOperation*, std::less<>> operations_;
