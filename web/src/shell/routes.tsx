@@ -58,7 +58,11 @@ function workspaceChildren(): RouteObject[] {
     },
     page('collections', '设定包｜世界观条目分组管理｜砚屿', coming('资料分组')),
     page('materials', '设定整理台｜创作资料提取与整理｜砚屿', coming('资料整理台')),
-    page('annotations', '创作批注｜世界观设定批注与追踪｜砚屿', coming('创作批注')),
+    {
+      path: 'annotations',
+      handle: { title: '创作批注｜世界观设定批注与追踪｜砚屿' },
+      ...lazyPage(async () => (await import('../worlds/annotations/AnnotationsPage')).AnnotationsPage),
+    },
     page('settings', '功能与数据｜本地备份、导出与工具设置｜砚屿', coming('功能与数据')),
     { path: 'calendar', ...lazyPage(async () => (await import('../time/calendar/CalendarPage')).CalendarPage) },
     { path: 'timeline', ...lazyPage(async () => (await import('../time/timeline/TimelinePage')).TimelinePage) },
