@@ -115,6 +115,10 @@ std::string tidyDocument(const std::string& text) {
 }  // namespace
 
 Json buildChronicleDocument(const TimelineSource& source, const TimelineState& state, const std::string& localDate) {
+  std::string date;
+  for (char c : localDate)
+    if (c >= '0' && c <= '9') date.push_back(c);
+  if (date.size() != 8 || localDate.size() > 10) throw CoreError(codes::invalidArgument, "The local date must be YYYYMMDD.");
   const TimelineAxis axis = computeTimelineAxis(source, state);
   const auto chapters = timeline::chronicleChapters(source, state, axis);
   std::size_t items = 0;
@@ -140,10 +144,6 @@ Json buildChronicleDocument(const TimelineSource& source, const TimelineState& s
       doc += "\n";
     }
   }
-  std::string date;
-  for (char c : localDate)
-    if (c >= '0' && c <= '9') date.push_back(c);
-  if (date.size() != 8) throw CoreError(codes::invalidArgument, "The local date must be YYYYMMDD.");
   return {{"fileName", "世界编年史-" + date + ".txt"}, {"mime", "text/plain;charset=utf-8"}, {"text", tidyDocument(doc)}};
 }
 
