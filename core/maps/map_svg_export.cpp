@@ -61,12 +61,12 @@ Json buildExportSvg(store::Store& store, const std::string& worldId, const std::
   auto map = maps.getMap(worldId, mapId);
   if (!map) throw CoreError(kMapNotFound, "没有找到这张地图，它可能已被删除，或不属于当前世界。");
   const Json base = map->value("baseLayer", Json::object());
-  std::string href = imageHref;
+  // Only a blob the page holds or an image data address goes into the picture; anything else is
+  // replaced by the stored image.
+  std::string href = imageHref.rfind("blob:", 0) == 0 || imageHref.rfind("data:image/", 0) == 0 ? imageHref : "";
   if (href.empty()) {
     auto asset = maps.getAsset(worldId, stringOf(base, "assetId"));
     if (asset) href = stringOf(*asset, "dataUrl");
-  } else if (href.rfind("blob:", 0) != 0 && href.rfind("data:image/", 0) != 0) {
-    href.clear();
   }
   if (href.empty()) throw CoreError("MAP_IMAGE_MISSING", "地图图片加载失败，无法导出成品图。");
   const double W = std::max(1.0, base.value("width", 1.0)), H = std::max(1.0, base.value("height", 1.0));
