@@ -26,6 +26,11 @@ describe('tag index page', () => {
   const shot = async (page: Page, name: string) => {
     if (process.env.LOREKEEP_SHOTS) await page.screenshot({ path: path.join(process.env.LOREKEEP_SHOTS, name), fullPage: true });
   };
+  // A notice in the corner can lie over the detail's buttons: close it once it was read.
+  const closeNotices = async (page: Page) => {
+    for (const close of await page.locator('.ant-notification-notice-close').all()) await close.click();
+    await page.locator('.ant-notification-notice').first().waitFor({ state: 'detached' });
+  };
   const row = (page: Page, name: string) => page.locator('.lk-tag-row', { has: page.locator('strong', { hasText: new RegExp(`^${name}$`) }) });
 
   beforeAll(async () => {
@@ -61,6 +66,7 @@ describe('tag index page', () => {
     await input.fill('龙血');
     await page.getByRole('button', { name: '确认改名' }).click();
     await page.getByText('“龙裔”已改为“龙血”。').waitFor();
+    await closeNotices(page);
     await page.locator('.lk-tag-detail h2', { hasText: '龙血' }).waitFor();
     expect(await tagsOf('e_lin')).toEqual(['龙血', '北境']);
 
@@ -69,6 +75,7 @@ describe('tag index page', () => {
     await page.getByLabel('新标签名').fill('龙族');
     await page.getByRole('button', { name: '确认合并' }).click();
     await page.getByText('“龙血”已合并到“龙族”。').waitFor();
+    await closeNotices(page);
     await page.locator('.lk-tag-detail h2', { hasText: '龙族' }).waitFor();
     expect(await tagsOf('e_lin')).toEqual(['龙族', '北境']);
     expect(await tagsOf('e_isera')).toEqual(['龙族', 'Northern']);
@@ -109,6 +116,85 @@ describe('tag index page', () => {
     await page.getByText('Filter in Entries').waitFor();
     await shot(page, 'tags-en.png');
     await page.evaluate(() => localStorage.removeItem('lorekeep-language'));
+    await page.close();
+  });
+});
+
+describe('annotation board page', () => {
+  let program: RunningProgram;
+  let browser: Browser;
+  let context: BrowserContext;
+  let worldId: string;
+  const modules: Record<string, string> = {};
+  const rpc = <T>(operation: string, args: object) => callRpc<T>(program, operation, args);
+  const annotate = (targetType: string, targetId: string, kind: string, content: string, fieldKey?: string) =>
+    rpc<{ id: string }>('annotationRepository.create', { worldId, targetType, targetId, kind, content, fieldKey });
+  const shot = async (page: Page, name: string) => {
+    if (process.env.LOREKEEP_SHOTS) await page.screenshot({ path: path.join(process.env.LOREKEEP_SHOTS, name), fullPage: true });
+  };
+
+  beforeAll(async () => {
+    program = await startProgram();
+    browser = await launchBrowser();
+    context = await signedInContext(browser, program);
+    worldId = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '批注群岛' } })).id;
+    for (const m of await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId })) modules[m.name] = m.id;
+    await rpc('entryRepository.create', {
+      entry: {
+        id: 'e_lin', worldId, moduleId: modules['人物'], title: '林雾', summary: '', notes: '', tags: [], fieldValues: {},
+        createdAt: '2026-03-01T08:00:00.000Z', updatedAt: '2026-03-01T08:00:00.000Z',
+      },
+    });
+    await annotate('entry', 'e_lin', 'todo', '补充童年经历');
+    await annotate('field', 'e_lin', 'confirm', '年龄还要核对', 'age');
+    await annotate('career', 'e_lin', 'idea', '也许做过领航人');
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await program?.stop();
+  });
+
+  it('filters by kind and search, completes an annotation and reopens it', async () => {
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${program.origin}/world/${worldId}/annotations`);
+    const cards = page.locator('.lk-annotation-card');
+    await cards.nth(2).waitFor();
+    expect(await page.locator('[data-counter="open"] strong').innerText()).toBe('3');
+    await page.getByText('人物 · 字段批注').waitFor();
+    await page.getByText('人物 · 职业与身份批注').waitFor();
+    await shot(page, 'annotations-zh.png');
+
+    await page.getByPlaceholder('搜索批注内容、条目或字段').fill('童年');
+    await expect.poll(() => cards.count()).toBe(1);
+    await page.getByPlaceholder('搜索批注内容、条目或字段').fill('');
+    await expect.poll(() => cards.count()).toBe(3);
+
+    await page.getByLabel('批注类型').click();
+    await page.locator('.ant-select-item-option', { hasText: '灵感' }).click();
+    await expect.poll(() => cards.count()).toBe(1);
+    await cards.first().getByRole('button', { name: '标为完成' }).click();
+    await page.getByText('这条批注已移入已完成。').waitFor();
+    await expect.poll(() => cards.count()).toBe(0);
+    await page.getByText('当前筛选下没有批注').waitFor();
+    expect(await page.locator('[data-counter="resolved"] strong').innerText()).toBe('1');
+    const stored = await rpc<{ status: string; content: string }[]>('annotationRepository.listByWorld', { worldId });
+    expect(stored.find((a) => a.content === '也许做过领航人')?.status).toBe('resolved');
+
+    await page.getByText('已完成 1').click();
+    await cards.first().getByRole('button', { name: '重新打开' }).click();
+    await page.getByText('这条批注已回到未处理列表。').waitFor();
+    expect(await page.locator('[data-counter="open"] strong').innerText()).toBe('3');
+
+    await page.evaluate(() => localStorage.setItem('lorekeep-language', 'en-US'));
+    await page.goto(`${program.origin}/world/${worldId}/annotations`);
+    await page.getByRole('heading', { name: 'Creative Notes' }).waitFor();
+    await page.locator('.lk-annotation-card').nth(2).waitFor();
+    await shot(page, 'annotations-en.png');
+    await page.evaluate(() => localStorage.removeItem('lorekeep-language'));
+    expect(errors).toEqual([]);
     await page.close();
   });
 });
