@@ -39,15 +39,15 @@ std::vector<Chapter> chronicleChapters(const TimelineSource& source, const Timel
   const bool descending = state.direction == "desc";
   std::vector<const TimelineItem*> dated = axis.axisItems;
   sortForList(dated, descending);
-  std::map<std::string, std::size_t> byKey;
+  // Chapters are found by (era, year) rather than by a built text: this runs once per record.
+  std::map<std::pair<const TimelineEra*, std::int64_t>, std::size_t> byKey;
   std::vector<Chapter> chapters;
   for (const TimelineItem* item : dated) {
     const TimelineEra* era = chapterEra(source, state, *item);
-    const std::string key = era ? "era:" + era->id : "year:" + std::to_string(item->startYear);
-    auto [it, added] = byKey.emplace(key, chapters.size());
+    auto [it, added] = byKey.emplace(std::make_pair(era, era ? 0 : item->startYear), chapters.size());
     if (added) {
       Chapter c;
-      c.id = key;
+      c.id = era ? "era:" + era->id : "year:" + std::to_string(item->startYear);
       if (era) {
         c.title = era->name;
         c.subtitle = eraSubtitle(source, *era);
