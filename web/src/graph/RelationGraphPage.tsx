@@ -5,6 +5,7 @@ import { Alert, Button, Input, Segmented, Select, Spin, Tooltip } from 'antd';
 import { useState } from 'react';
 import { Link, useNavigate, useParams } from 'react-router';
 import { GraphCanvas } from './GraphCanvas';
+import { GraphGuide } from './GraphGuide';
 import { GraphSidePanel } from './GraphSidePanel';
 import { RelationTreeView } from './RelationTreeView';
 import { RelationTypeManager } from './RelationTypeManager';
@@ -34,7 +35,10 @@ export function RelationGraphPage() {
           <p className="lk-muted" data-testid="graph-noise-line">{v.noiseLine}</p>
           {v.hiddenLine && <p className="lk-muted" data-testid="graph-hidden-line">{v.hiddenLine}</p>}
         </div>
-        <Link to={`${base}/entries`}>去条目中添加关系</Link>
+        <div className="lk-graph-head-actions">
+          <GraphGuide />
+          <Link to={`${base}/entries`}>去条目中添加关系</Link>
+        </div>
       </header>
 
       <div className="lk-graph-toolbar">

@@ -69,6 +69,17 @@ export const graphTexts: Record<string, string> = {
   '关系类型保存失败，请稍后再试。': 'The relationship types could not be saved. Please try again later.',
   '未知模块': 'Unknown content type',
   '分类': 'Category',
+  '使用指南': 'Guide',
+  '关系图谱使用指南': 'Relationship Graph Guide',
+  '图谱由条目编辑页里记录的关系和“所属势力”等条目引用字段共同组成，字段引用以虚线表示。':
+    'The graph joins the relationships recorded in the entry editor with entry reference fields such as “Faction”; field references are dashed.',
+  '点击节点查看详情；拖动节点可以临时调整位置，“重置布局”会恢复默认排列。':
+    'Click a node to see its details; drag a node to move it for now, and “Reset Layout” restores the default arrangement.',
+  '拖动空白处可以平移画布，滚动鼠标滚轮可以缩放。': 'Drag the background to pan; use the mouse wheel to zoom.',
+  '条目很多时，“重点”和“均衡”会暂时收起关联较少的节点；切换到“完整”可以看到全部。':
+    'With many entries, “Focus” and “Balanced” fold away weakly linked nodes; switch to “Complete” to see them all.',
+  '“关系树”以一个中心条目展开它的全部关系，适合逐条阅读。':
+    '“Relationship tree” unfolds every relationship of one centre entry, for reading them one by one.',
 };
 
 /** Messages with values: [pattern over the trimmed text, English]. */
