@@ -8,6 +8,7 @@
 #include "core/maps/map_image.h"
 #include "core/store/references.h"
 #include "core/store/repository_support.h"
+#include "core/text/collation.h"
 #include "core/text/js_string.h"
 
 namespace lk::maps {
@@ -399,6 +400,21 @@ std::vector<Json> MapRepository::listFeatures(const std::string& worldId, const 
     auto features = db->table(kFeatures).where("mapId", mapId);
     store::detail::sortStable(features, [](const Json& a, const Json& b) { return stringOf(a, "updatedAt") > stringOf(b, "updatedAt"); });
     return features;
+  });
+}
+
+std::vector<Json> MapRepository::entryChoices(const std::string& worldId) {
+  return store::detail::readOr<std::vector<Json>>(kTag, "Failed to list entries of world " + worldId + ":", {}, [&] {
+    store::Database* db = store_.database();
+    if (db == nullptr || worldId.empty()) return std::vector<Json>{};
+    std::vector<Json> out;
+    for (const auto& e : db->table("entries").where("worldId", worldId)) {
+      out.push_back(Json{{"id", e["id"]}, {"title", stringOf(e, "title")}});
+    }
+    store::detail::sortStable(out, [](const Json& a, const Json& b) {
+      return text::compareZh(stringOf(a, "title"), stringOf(b, "title")) < 0;
+    });
+    return out;
   });
 }
 

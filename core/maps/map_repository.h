@@ -87,6 +87,9 @@ class MapRepository {
   // Deletes the layer and its features; never the last layer.
   void deleteLayer(const std::string& worldId, const std::string& mapId, const std::string& layerId, const Json& viewport);
 
+  // {id, title} of every entry of the world by title, for binding a feature.
+  std::vector<Json> entryChoices(const std::string& worldId);
+
   // Newest first.
   std::vector<Json> listFeatures(const std::string& worldId, const std::string& mapId);
   Json createFeature(const NewFeature& input);

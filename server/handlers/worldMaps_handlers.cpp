@@ -16,6 +16,8 @@ const Json& viewportOf(RpcCall& call) { return call.json("viewport"); }
 
 Json worldMaps_listMaps(RpcCall& call) { return array(repo(call).listMaps(call.string("worldId"))); }
 
+Json worldMaps_entryChoices(RpcCall& call) { return array(repo(call).entryChoices(call.string("worldId"))); }
+
 Json worldMaps_openMap(RpcCall& call) {
   const std::string worldId = call.string("worldId"), mapId = call.string("mapId");
   auto r = repo(call);
