@@ -71,7 +71,11 @@ function workspaceChildren(): RouteObject[] {
       handle: { title: '关系图谱｜人物、势力与条目关系可视化｜砚屿' },
       ...lazyPage(async () => (await import('../graph/RelationGraphPage')).RelationGraphPage),
     },
-    page('map', '世界地图索引｜地点与地图资料管理｜砚屿', coming('世界地图')),
+    {
+      path: 'map',
+      handle: { title: '世界地图索引｜地点与地图资料管理｜砚屿' },
+      ...lazyPage(async () => (await import('../maps/MapManagerPage')).MapManagerPage),
+    },
     page('lab', '实验室｜墨川高级与试验功能｜砚屿', content('lab')),
     page('wiki', '百科词条｜世界观资料识别与词条整理｜砚屿', coming('百科词条')),
     page('consistency', '设定一致性检查｜世界观资料冲突排查｜砚屿', coming('设定检查')),
@@ -127,7 +131,7 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       {
         path: '/world/:worldId/map/:mapId/edit',
         handle: { title: '编辑世界地图｜地点与地图资料管理｜砚屿' },
-        Component: coming('编辑世界地图'),
+        ...lazyPage(async () => (await import('../maps/MapEditorPage')).MapEditorPage),
       },
       {
         path: '/world/:worldId/entries/:entryId',

@@ -4,6 +4,7 @@ import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { graphPhraseRules } from './dictionary/graphTexts';
+import { mapPhraseRules } from './dictionary/mapTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
@@ -76,6 +77,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...tagCollectionPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...mapPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

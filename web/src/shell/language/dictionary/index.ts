@@ -7,6 +7,7 @@ import { graphTexts } from './graphTexts';
 import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
 import { longTexts } from './longTexts';
+import { mapTexts } from './mapTexts';
 import { moduleTexts } from './moduleTexts';
 import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
@@ -22,4 +23,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, tagCollectionTexts, graphTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
