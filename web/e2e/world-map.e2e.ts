@@ -1,0 +1,139 @@
+// The world map in the browser: a small PNG uploaded becomes a map, a layer is added, a point bound to
+// an entry is drawn and is still there after a reload, hiding its layer hides it, and the SVG export
+// downloads the picture with the point's name; the editor is photographed in Chinese and English to
+// $LOREKEEP_SHOTS when it is set.
+import path from 'node:path';
+import zlib from 'node:zlib';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, signedInContext } from './support/browser';
+import { callRpc, startProgram, type RunningProgram } from './support/program';
+
+function crc32(bytes: Buffer): number {
+  let c = ~0;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; k++) c = c & 1 ? (c >>> 1) ^ 0xedb88320 : c >>> 1;
+  }
+  return ~c >>> 0;
+}
+
+/** A real PNG of width × height pixels in one warm colour. */
+function png(width: number, height: number): Buffer {
+  const chunk = (type: string, data: Buffer) => {
+    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc32(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) rows.set([216, 185 + (y % 40), 143], y * (width * 3 + 1) + 1 + x * 3);
+  }
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+describe('world map', () => {
+  let program: RunningProgram;
+  let browser: Browser;
+  let context: BrowserContext;
+  let worldId: string;
+  const rpc = <T>(operation: string, args: object) => callRpc<T>(program, operation, args);
+  const shot = async (page: Page, name: string) => {
+    if (process.env.LOREKEEP_SHOTS) await page.screenshot({ path: path.join(process.env.LOREKEEP_SHOTS, name), fullPage: true });
+  };
+
+  beforeAll(async () => {
+    program = await startProgram();
+    browser = await launchBrowser();
+    context = await signedInContext(browser, program);
+    worldId = (await rpc<{ id: string }>('worldLibrary.createWorld', { input: { name: '地图群岛' } })).id;
+    const modules = await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId });
+    const place = modules.find((m) => m.name === '地点') ?? modules[0];
+    await rpc('entryRepository.create', {
+      entry: {
+        id: 'e_port', worldId, moduleId: place.id, title: '风暴港', summary: '', notes: '', tags: [], fieldValues: {},
+        createdAt: '2026-03-01T08:00:00.000Z', updatedAt: '2026-03-01T08:00:00.000Z',
+      },
+    });
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await program?.stop();
+  });
+
+  it('uploads a map, draws a bound point on a new layer, keeps it over a reload, hides it and exports it', async () => {
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${program.origin}/world/${worldId}/map`);
+    await page.getByText('还没有可用地图').waitFor();
+    await page.getByTestId('map-file').setInputFiles({ name: '群岛.png', mimeType: 'image/png', buffer: png(400, 300) });
+    await page.waitForURL(/\/map\/world_map_[^/]+\/edit$/);
+    // The image is shown from a blob address fetched with the token.
+    await expect.poll(() => page.locator('[data-testid="map-viewport"] img').getAttribute('src')).toMatch(/^blob:/);
+
+    await page.getByLabel('图层名称').fill('港口层');
+    await page.getByRole('button', { name: '新建图层' }).click();
+    await expect.poll(() => page.getByTestId('map-layer').count()).toBe(2);
+
+    await page.getByRole('button', { name: '点位' }).click();
+    const viewport = page.getByTestId('map-viewport');
+    await viewport.click({ position: { x: 120, y: 90 } });
+    const dialog = page.locator('.ant-modal');
+    await dialog.getByText('保存地图元素').waitFor();
+    await dialog.locator('.ant-select').nth(1).click();
+    await page.locator('.ant-select-item-option[title="风暴港"]').click();
+    await dialog.getByRole('button', { name: '保存元素' }).click();
+    await page.getByTestId('map-feature-row').filter({ hasText: '新地点' }).waitFor();
+    await shot(page, 'world-map-zh.png');
+
+    await page.reload();
+    const row = page.getByTestId('map-feature-row').filter({ hasText: '新地点' });
+    await row.waitFor();
+    expect(await row.innerText()).toContain('风暴港');
+    const circle = page.locator('[data-testid="map-overlay"] circle');
+    await expect.poll(() => circle.count()).toBe(1);
+    expect(await circle.getAttribute('cx')).toBe('120');
+
+    await page.getByTestId('map-layer').first().getByRole('button', { name: '隐藏' }).click();
+    await expect.poll(() => circle.count()).toBe(0);
+    await page.getByTestId('map-layer').first().getByRole('button', { name: '显示' }).click();
+    await expect.poll(() => circle.count()).toBe(1);
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出地图成品图' }).click()]);
+    expect(download.suggestedFilename()).toBe('世界地图-map-image.svg');
+    const file = await download.path();
+    const svg = (await import('node:fs')).readFileSync(file!, 'utf8');
+    expect(svg).toContain('>新地点</text>');
+    expect(svg).toContain('<circle cx="120" cy="90"');
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
+  it('reads in English', async () => {
+    const page = await context.newPage();
+    await page.addInitScript(() => localStorage.setItem('lorekeep-language', 'en-US'));
+    const maps = await rpc<{ id: string }[]>('worldMaps.listMaps', { worldId });
+    await page.goto(`${program.origin}/world/${worldId}/map/${maps[0].id}/edit`);
+    await page.getByRole('button', { name: 'Back to Map List' }).waitFor();
+    await page.getByText('Default annotation layer').waitFor();
+    await shot(page, 'world-map-en.png');
+    await page.goto(`${program.origin}/world/${worldId}/map`);
+    await page.getByRole('button', { name: 'Edit' }).first().waitFor();
+    await page.close();
+  });
+});
