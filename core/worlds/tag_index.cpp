@@ -35,16 +35,21 @@ struct ModuleRow {
 
 // The tags of the world's entries, read from the tag side table beside the extracted columns: only the
 // summaries of tagged entries are taken out of their documents.
-std::vector<Summary> readSummaries(store::Database& db, const std::string& worldId, std::vector<TaggedEntry>& entries) {
+// Summaries are parsed out of the documents only for a search, the one use they have: that extraction
+// costs more than the rest of the read.
+std::vector<Summary> readSummaries(store::Database& db, const std::string& worldId, bool withSummaries,
+                                   std::vector<TaggedEntry>& entries) {
   auto s = db.connection().prepare(
-      "SELECT e.id, CASE WHEN typeof(e.moduleId) = 'text' THEN e.moduleId ELSE '' END, "
-      "CASE WHEN typeof(e.title) = 'text' THEN e.title ELSE '' END, "
-      "CASE WHEN typeof(e.updatedAt) = 'text' THEN e.updatedAt ELSE '' END, "
-      "CASE WHEN json_type(e.doc, '$.summary') = 'text' THEN json_extract(e.doc, '$.summary') ELSE '' END, x.value "
-      "FROM entries__tags AS x JOIN entries AS e ON e.id = x.id "
+      std::string("SELECT e.id, CASE WHEN typeof(e.moduleId) = 'text' THEN e.moduleId ELSE '' END, "
+                  "CASE WHEN typeof(e.title) = 'text' THEN e.title ELSE '' END, "
+                  "CASE WHEN typeof(e.updatedAt) = 'text' THEN e.updatedAt ELSE '' END, ") +
+      (withSummaries ? "CASE WHEN json_type(e.doc, '$.summary') = 'text' THEN json_extract(e.doc, '$.summary') ELSE '' END, "
+                     : "'', ") +
+      "x.value FROM entries__tags AS x JOIN entries AS e ON e.id = x.id "
       "WHERE e.worldId = ?1 AND typeof(x.value) = 'text' ORDER BY e.updatedAt DESC, e.id");
   s.bind(1, worldId);
-  std::unordered_map<std::string, std::size_t> byKey;
+  constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
+  std::unordered_map<std::string, std::size_t> byKey, byText;
   std::vector<Summary> out;
   std::string lastId;
   while (s.step()) {
@@ -53,12 +58,22 @@ std::vector<Summary> readSummaries(store::Database& db, const std::string& world
       entries.push_back({id, std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(4)), std::string(s.text(3))});
       lastId = id;
     }
-    const std::string name = text::jsTrim(s.text(5));
-    if (name.empty()) continue;
-    std::string key = text::toLower(name);
-    auto [it, fresh] = byKey.emplace(key, out.size());
-    if (fresh) out.push_back({std::move(key), name, entries.back().updatedAt});
-    Summary& t = out[it->second];
+    // A world has few distinct tag texts and many rows: each text is trimmed and lower-cased once.
+    const std::string_view raw = s.text(5);
+    auto known = byText.find(std::string(raw));
+    if (known == byText.end()) {
+      const std::string name = text::jsTrim(raw);
+      std::size_t at = kNoTag;
+      if (!name.empty()) {
+        std::string key = text::toLower(name);
+        auto [it, fresh] = byKey.emplace(key, out.size());
+        if (fresh) out.push_back({std::move(key), name, entries.back().updatedAt});
+        at = it->second;
+      }
+      known = byText.emplace(std::string(raw), at).first;
+    }
+    if (known->second == kNoTag) continue;
+    Summary& t = out[known->second];
     ++t.count;
     ++t.modules[entries.back().moduleId];
     if (t.entries.empty() || t.entries.back() != entries.size() - 1) t.entries.push_back(entries.size() - 1);
@@ -116,8 +131,8 @@ Json tagIndexView(store::Store& store, const std::string& worldId, const std::st
       while (s.step()) moduleNames.emplace(std::string(s.text(0)), std::string(s.text(1)));
     }
     std::vector<TaggedEntry> entries;
-    const std::vector<Summary> tags = readSummaries(*db, worldId, entries);
     const std::string needle = text::toLower(text::jsTrim(query));
+    const std::vector<Summary> tags = readSummaries(*db, worldId, !needle.empty(), entries);
     std::vector<const Summary*> shown;
     for (const auto& t : tags) {
       bool keep = needle.empty() || contains(t.name, needle);
