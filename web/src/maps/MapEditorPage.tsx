@@ -252,8 +252,9 @@ export function MapEditorPage() {
         {features.map((f) => (
           <div key={f.id} data-testid="map-feature-row" style={{ padding: 4, borderBottom: '1px solid #e4ddd0' }}>
             <div>{f.name}</div>
-            <div style={{ fontSize: 12, color: '#6b6b6b' }}>
-              {`${SEMANTIC.find(([v]) => v === f.semanticType)?.[1] ?? f.semanticType} · ${f.bindEntryId ? (entries.find((e) => e.id === f.bindEntryId)?.title ?? '条目已删除') : '未绑定'}`}
+            <div style={{ fontSize: 12, color: '#6b6b6b', display: 'flex', gap: 8 }}>
+              <span>{SEMANTIC.find(([v]) => v === f.semanticType)?.[1] ?? f.semanticType}</span>
+              <span>{f.bindEntryId ? (entries.find((e) => e.id === f.bindEntryId)?.title ?? '条目已删除') : '未绑定'}</span>
             </div>
           </div>
         ))}
