@@ -101,7 +101,21 @@ describe('world map', () => {
     await page.getByTestId('map-feature-row').filter({ hasText: '新地点' }).waitFor();
     await shot(page, 'world-map-zh.png');
 
+    // An area of three clicks on the same layer.
+    await page.getByRole('button', { name: '区域' }).click();
+    for (const [x, y] of [[20, 20], [200, 20], [200, 150]]) await viewport.click({ position: { x, y } });
+    await page.getByRole('button', { name: '保存', exact: true }).click();
+    await dialog.getByRole('button', { name: '保存元素' }).click();
+    await page.getByTestId('map-feature-row').filter({ hasText: '新区域' }).waitFor();
+    await page.getByRole('button', { name: '选择/拖拽' }).click();
+    // Zoom in; the view is saved 300 ms after the last change and comes back on reload.
+    await page.getByRole('button', { name: '＋' }).click();
+    await expect.poll(async () => (await rpc<{ map: { viewport?: { zoom: number } } }>('worldMaps.openMap', { worldId, mapId: page.url().split('/map/')[1].split('/')[0] })).map.viewport?.zoom).toBe(1.15);
+
     await page.reload();
+    await expect.poll(() => page.getByTestId('map-zoom').innerText()).toBe('115%');
+    await expect.poll(() => page.locator('[data-testid="map-overlay"] polygon').getAttribute('points')).toBe('20,20 200,20 200,150');
+    await page.getByRole('button', { name: '－' }).or(page.getByRole('button', { name: '−' })).click();
     const row = page.getByTestId('map-feature-row').filter({ hasText: '新地点' });
     await row.waitFor();
     expect(await row.innerText()).toContain('风暴港');
@@ -134,6 +148,19 @@ describe('world map', () => {
     await shot(page, 'world-map-en.png');
     await page.goto(`${program.origin}/world/${worldId}/map`);
     await page.getByRole('button', { name: 'Edit' }).first().waitFor();
+    await page.close();
+  });
+  it('deletes a map with its layers and features and goes back to the list', async () => {
+    const page = await context.newPage();
+    const before = await rpc<{ id: string }[]>('worldMaps.listMaps', { worldId });
+    await page.goto(`${program.origin}/world/${worldId}/map/${before[0].id}/edit`);
+    await page.getByTestId('map-layer').first().waitFor();
+    page.once('dialog', (d) => void d.accept());
+    // The context reads in English since the previous case chose it.
+    await page.getByRole('button', { name: /^(删除地图|Delete Map)$/ }).click();
+    await page.waitForURL(/\/map$/);
+    await page.getByText(/^(还没有可用地图|No maps yet)$/).first().waitFor();
+    expect(await rpc('worldMaps.openMap', { worldId, mapId: before[0].id })).toBeNull();
     await page.close();
   });
 });

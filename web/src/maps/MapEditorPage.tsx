@@ -1,7 +1,7 @@
 // The map editor: layers (show, hide, lock, order, add, delete), drawing points, lines and areas on
 // the active layer, binding a feature to an entry, pan and zoom with the view saved 300 ms after the
 // last change, the backup and picture exports, and a guard against leaving an unsaved drawing.
-import { Button, Input, Modal, Select, Space, Switch } from 'antd';
+import { Button, Input, Modal, Select, Space, Switch, message } from 'antd';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useBlocker, useNavigate, useParams } from 'react-router';
 import { worldMaps } from '../api';
@@ -154,6 +154,48 @@ export function MapEditorPage() {
       setDialog(null);
     });
 
+  const fit = () => {
+    const box = document.querySelector('[data-testid="map-viewport"]')?.getBoundingClientRect();
+    if (!map || !box) return;
+    const mw = map.coordinateSystem.width, mh = map.coordinateSystem.height;
+    const zoom = clampZoom(map.viewport?.zoom ?? Math.min(box.width / mw, box.height / mh, 1));
+    changeView({ zoom, panX: Math.round(box.width / 2 - (mw / 2) * zoom), panY: Math.round(box.height / 2 - (mh / 2) * zoom) });
+  };
+  const saveNow = () =>
+    write(async () => {
+      window.clearTimeout(viewTimer.current);
+      await worldMaps.updateViewport({ worldId, mapId, viewport: { ...view } });
+      await worldMaps.rememberActiveMap({ worldId, mapId });
+      void message.success('已保存当前地图');
+    });
+  const deleteMap = async () => {
+    if (!map || !window.confirm(`确定删除地图「${map.name}」吗？这会同时删除底图、图层和所有地图元素。`)) return;
+    // A pending view save must not bring the deleted map back.
+    window.clearTimeout(viewTimer.current);
+    await write(() => worldMaps.deleteMap({ worldId, mapId }));
+    localStorage.removeItem(`tidemark:active-map:${worldId}`);
+    navigate(`/world/${worldId}/map`);
+  };
+  // Ctrl + wheel zooms around the pointer; the wheel alone scrolls the page.
+  const viewRef = useRef(view);
+  viewRef.current = view;
+  useEffect(() => {
+    const box = document.querySelector<HTMLElement>('[data-testid="map-viewport"]');
+    if (!box) return;
+    const onWheel = (e: WheelEvent) => {
+      if (!e.ctrlKey) return;
+      e.preventDefault();
+      const v = viewRef.current;
+      const zoom = clampZoom(v.zoom + (e.deltaY < 0 ? 0.12 : -0.12));
+      const r = box.getBoundingClientRect();
+      const px = e.clientX - r.left, py = e.clientY - r.top;
+      const mx = (px - v.panX) / v.zoom, my = (py - v.panY) / v.zoom;
+      changeView({ zoom, panX: Math.round(px - mx * zoom), panY: Math.round(py - my * zoom) });
+    };
+    box.addEventListener('wheel', onWheel, { passive: false });
+    return () => box.removeEventListener('wheel', onWheel);
+  });
+
   const exportSvg = async () => {
     try {
       const out = await worldMaps.exportSvg({ worldId, mapId, watermark, imageHref: imageUrl });
@@ -189,6 +231,7 @@ export function MapEditorPage() {
       <aside style={{ width: 240 }}>
         <Button onClick={() => navigate(`/world/${worldId}/map`)}>返回地图列表</Button>
         <h2 style={{ fontSize: 18 }}>{map?.name ?? ''}</h2>
+        <Button danger size="small" onClick={deleteMap}>删除地图</Button>
         <h3 style={{ fontSize: 15 }}>图层</h3>
         {layers.map((l, i) => (
           <div key={l.id} data-testid="map-layer" style={{ padding: 6, marginBottom: 4, borderRadius: 6, background: l.id === activeLayer ? '#e6dcc8' : '#fff' }}>
@@ -219,6 +262,8 @@ export function MapEditorPage() {
           <Button onClick={() => changeView({ ...view, zoom: clampZoom(view.zoom - 0.15) })}>−</Button>
           <span data-testid="map-zoom">{`${Math.round(view.zoom * 100)}%`}</span>
           <Button onClick={() => changeView({ ...view, zoom: clampZoom(view.zoom + 0.15) })}>＋</Button>
+          <Button onClick={fit}>适配</Button>
+          <Button onClick={saveNow}>保存当前地图</Button>
           <Button onClick={exportBackup}>导出地图备份</Button>
           <Button onClick={exportSvg}>导出地图成品图</Button>
           <span>显示轻水印</span>
