@@ -90,11 +90,6 @@ void setDescription(Json& record, const std::string& description) {
   }
 }
 
-// The file name without its last extension.
-std::string baseName(const std::string& fileName) {
-  const auto dot = fileName.rfind('.');
-  return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-}
 
 // [[x, y], …] of whole pixels inside the image, at least `min` of them.
 Json cleanPoints(const Json& points, std::size_t min, double width, double height) {
@@ -195,7 +190,9 @@ Json MapRepository::createFromUpload(const MapUpload& u) {
   if (u.width <= 0 || u.height <= 0 || u.width > 100000 || u.height > 100000) throw invalid("The image size is not readable.");
   requireTextWithin(u.fileName, kMaxLabelLength, "A file name");
   std::string name = text::jsTrim(u.name);
-  if (name.empty()) name = text::jsTrim(baseName(u.fileName));
+  // A blank name takes the whole file name, extension included, so two uploads of a.png and a.jpg
+  // stay told apart.
+  if (name.empty()) name = text::jsTrim(u.fileName);
   if (name.empty()) name = "世界地图";
   requireTextWithin(name, kMaxLabelLength, "A map name");
   store::Database& db = store::detail::writable(store_, "save map");

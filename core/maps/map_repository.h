@@ -66,7 +66,7 @@ class MapRepository {
   // The asset record with its data address, when it belongs to the world.
   std::optional<Json> getAsset(const std::string& worldId, const std::string& assetId);
 
-  // Checks type, size, world; stores the image (once per content), the map and its first layer in one
+  // Checks type, size, world; a blank name becomes the whole file name, then "世界地图". Stores the image (once per content), the map and its first layer in one
   // transaction. Returns {map, layer}.
   Json createFromUpload(const MapUpload& upload);
   // Name (blank: the whole file name, then "世界地图") and description of an existing map.

@@ -59,14 +59,20 @@ class MapRepositoryTest : public ::testing::Test {
 
 TEST_F(MapRepositoryTest, UploadStoresMapLayerAndImageOnceOrRefuses) {
   const Json map = maps.getMap("w", mapId).value();
-  EXPECT_EQ(map["name"], "大陆");
+  EXPECT_EQ(map["name"], "大陆.png");
+  maps::MapUpload blankFile = upload("w", "  ");
+  blankFile.bytes = png(80);
+  EXPECT_EQ(maps.createFromUpload(blankFile)["map"]["name"], "世界地图");
+  maps::MapUpload named = upload("w", "x.png", png(90));
+  named.name = "  北境  ";
+  EXPECT_EQ(maps.createFromUpload(named)["map"]["name"], "北境");
   EXPECT_EQ(map["coordinateSystem"]["width"], 400);
   EXPECT_EQ(maps.listLayers("w", mapId).at(0)["name"], "默认标注层");
   EXPECT_FALSE(map.dump().find("base64") != std::string::npos) << "a map record never carries image data";
   // The same picture again in the same world shares the stored image.
   const Json again = maps.createFromUpload(upload("w", "copy.png"));
   EXPECT_EQ(again["map"]["baseLayer"]["assetId"], map["baseLayer"]["assetId"]);
-  EXPECT_EQ(db().table("mapAssets").count({{"worldId", "w"}}), 1);
+  EXPECT_EQ(db().table("mapAssets").count({{"worldId", "w"}}), 3);
 
   struct Case {
     std::string name;
@@ -215,7 +221,7 @@ TEST_F(MapRepositoryTest, BackupRoundTripsAndRefusesHostileFiles) {
   maps.createFeature(bound);
   maps.createFeature(feature("point", Json::array({Json::array({7, 8})})));
   const Json backup = maps::exportMapBackup(store, "w", mapId);
-  EXPECT_EQ(backup["fileName"], "大陆-map-backup.wmap");
+  EXPECT_EQ(backup["fileName"], "大陆.png-map-backup.wmap");
   const std::string text = backup["text"];
   EXPECT_EQ(text.find("data:image"), std::string::npos);
   const Json parsed = Json::parse(text);
@@ -293,7 +299,7 @@ TEST_F(MapRepositoryTest, SvgExportEscapesEveryTextAndDrawsOnlyVisibleLayers) {
   EXPECT_NE(svg.find("href=\"blob:http://127.0.0.1/x&quot;y\""), std::string::npos);
   EXPECT_EQ(svg.find("看不见"), std::string::npos);
   EXPECT_NE(svg.find("砚屿 · 世界观创作工具"), std::string::npos);
-  EXPECT_EQ(out["fileName"], "大陆-map-image.png");
+  EXPECT_EQ(out["fileName"], "大陆.png-map-image.png");
   EXPECT_EQ(maps::buildExportSvg(store, "w", mapId, false, "")["svg"].get<std::string>().find("世界观创作工具"), std::string::npos);
   // An address that is neither a blob nor an image data address is not put into the picture.
   EXPECT_EQ(maps::buildExportSvg(store, "w", mapId, false, "javascript:alert(1)")["svg"].get<std::string>().find("javascript"),
