@@ -134,6 +134,16 @@ describe('world map', () => {
     const svg = (await import('node:fs')).readFileSync(file!, 'utf8');
     expect(svg).toContain('>新地点</text>');
     expect(svg).toContain('<circle cx="120" cy="90"');
+
+    // The backup carries no image; read back into the world it becomes a second map over the same image.
+    const [backup] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出地图备份' }).click()]);
+    expect(backup.suggestedFilename()).toBe('世界地图-map-backup.wmap');
+    const backupText = (await import('node:fs')).readFileSync((await backup.path())!, 'utf8');
+    expect(backupText).not.toContain('data:image');
+    await page.goto(`${program.origin}/world/${worldId}/map`);
+    await page.locator('.ant-list-item').first().waitFor();
+    await page.getByTestId('map-backup-file').setInputFiles({ name: 'b.wmap', mimeType: 'application/json', buffer: Buffer.from(backupText) });
+    await expect.poll(() => page.locator('.ant-list-item').count()).toBe(2);
     expect(errors).toEqual([]);
     await page.close();
   });
@@ -150,7 +160,7 @@ describe('world map', () => {
     await page.getByRole('button', { name: 'Edit' }).first().waitFor();
     await page.close();
   });
-  it('deletes a map with its layers and features and goes back to the list', async () => {
+  it('deletes a map with its layers and features, keeping the image another map uses', async () => {
     const page = await context.newPage();
     const before = await rpc<{ id: string }[]>('worldMaps.listMaps', { worldId });
     await page.goto(`${program.origin}/world/${worldId}/map/${before[0].id}/edit`);
@@ -159,8 +169,12 @@ describe('world map', () => {
     // The context reads in English since the previous case chose it.
     await page.getByRole('button', { name: /^(删除地图|Delete Map)$/ }).click();
     await page.waitForURL(/\/map$/);
-    await page.getByText(/^(还没有可用地图|No maps yet)$/).first().waitFor();
+    await expect.poll(() => page.locator('.ant-list-item').count()).toBe(before.length - 1);
     expect(await rpc('worldMaps.openMap', { worldId, mapId: before[0].id })).toBeNull();
+    // The other map still shows its image: the shared picture stays while a map uses it.
+    await page.getByRole('button', { name: /^(编辑|Edit)$/ }).first().click();
+    await expect.poll(() => page.locator('[data-testid="map-viewport"] img').getAttribute('src')).toMatch(/^blob:/);
+    await expect.poll(() => page.locator('[data-testid="map-viewport"] img').evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(400);
     await page.close();
   });
 });

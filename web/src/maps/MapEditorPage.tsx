@@ -319,6 +319,25 @@ export function MapEditorPage() {
             <label>类型<Select style={{ width: '100%' }} value={dialog.semanticType} onChange={(v) => setDialog({ ...dialog, semanticType: v })} options={SEMANTIC.map(([value, label]) => ({ value, label }))} /></label>
             <label>绑定条目<Select data-testid="map-bind-entry" style={{ width: '100%' }} value={dialog.bindEntryId} onChange={(v) => setDialog({ ...dialog, bindEntryId: v })} options={[{ value: '', label: '不绑定条目' }, ...entries.map((e) => ({ value: e.id, label: e.title }))]} /></label>
             <label>备注<Input.TextArea value={dialog.description} onChange={(e) => setDialog({ ...dialog, description: e.target.value })} /></label>
+            {dialog.id && (
+              <Space>
+                {dialog.bindEntryId && (
+                  <Button onClick={() => navigate(`/world/${worldId}/entries/${dialog.bindEntryId}?returnTo=${encodeURIComponent(`/world/${worldId}/map/${mapId}/edit`)}`)}>打开绑定条目</Button>
+                )}
+                <Button
+                  danger
+                  onClick={() => {
+                    const id = dialog.id!;
+                    if (window.confirm(`确定删除「${dialog.name}」吗？`)) {
+                      setDialog(null);
+                      void write(() => worldMaps.deleteFeature({ worldId, mapId, featureId: id, viewport: { ...view } }));
+                    }
+                  }}
+                >
+                  删除元素
+                </Button>
+              </Space>
+            )}
           </Space>
         )}
       </Modal>

@@ -61,6 +61,25 @@ export function MapManagerPage() {
         </label>
       </div>
       <p style={{ color: '#6b6b6b' }}>支持 PNG / JPG / WEBP，建议 15MB 以内。选择文件后会立即保存到当前世界；点位、路线、区域点击“保存元素”后会自动持久化。</p>
+      <label>
+        <span style={{ marginRight: 8 }}>导入地图备份</span>
+        <input
+          type="file"
+          accept=".wmap,application/json"
+          data-testid="map-backup-file"
+          onChange={(e) => {
+            const file = e.target.files?.[0];
+            e.target.value = '';
+            if (!file) return;
+            setError('');
+            void file
+              .text()
+              .then((text) => worldMaps.importBackup({ worldId, text }))
+              .then(() => reload())
+              .catch((err: unknown) => setError(err instanceof Error ? err.message : '操作失败，请稍后重试。'));
+          }}
+        />
+      </label>
       {error && <p role="alert" style={{ color: '#b42318' }}>{error}</p>}
       {maps.length === 0 ? (
         <Empty description="还没有可用地图" />

@@ -85,6 +85,10 @@ export const mapTexts: Record<string, string> = {
   '地图图片导出失败，请稍后重试。': 'Exporting the map image failed. Please try again later.',
   '还有没有保存的地图标注。现在离开会丢失这次绘制，仍要离开吗？': 'There are unsaved map annotations. Leaving now loses this drawing. Leave anyway?',
   '适配': 'Fit',
+  '打开绑定条目': 'Open Bound Entry',
+  '删除元素': 'Delete Feature',
+  '导入地图备份': 'Import Map Backup',
+  '这个世界没有备份所用的底图，请先上传同一张底图。': 'This world does not hold the backup\'s base image; upload the same image first.',
   '保存当前地图': 'Save Current Map',
   '已保存当前地图': 'Current map saved',
   '删除地图': 'Delete Map',
@@ -96,5 +100,6 @@ export const mapPhraseRules: readonly (readonly [string, string])[] = [
   ['^区域：依次点击区域边界，至少 3 个点后可保存。当前 (\\d+) 个点。$', 'Area: click the boundary in order; save once there are at least 3. Currently $1.'],
   ['^确定删除图层「(.+)」及其所有地图元素吗？$', 'Delete the layer “$1” and all its map features?'],
   ['^已创建「(.+)」$', 'Created “$1”'],
+  ['^确定删除「(.+)」吗？$', 'Delete “$1”?'],
   ['^确定删除地图「(.+)」吗？这会同时删除底图、图层和所有地图元素。$', 'Delete the map “$1”? Its base image, layers and all map features are deleted too.'],
 ];
