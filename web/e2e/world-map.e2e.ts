@@ -128,7 +128,12 @@ describe('world map', () => {
     await page.getByTestId('map-layer').first().getByRole('button', { name: '显示' }).click();
     await expect.poll(() => circle.count()).toBe(1);
 
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出地图成品图' }).click()]);
+    const [picture] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出地图成品图' }).click()]);
+    expect(picture.suggestedFilename()).toBe('世界地图-map-image.png');
+    const pngOut = (await import('node:fs')).readFileSync((await picture.path())!);
+    expect(pngOut.subarray(1, 4).toString('ascii')).toBe('PNG');
+    expect(pngOut.readUInt32BE(16)).toBe(400);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出 SVG' }).click()]);
     expect(download.suggestedFilename()).toBe('世界地图-map-image.svg');
     const file = await download.path();
     const svg = (await import('node:fs')).readFileSync(file!, 'utf8');
@@ -144,6 +149,7 @@ describe('world map', () => {
     await page.locator('.ant-list-item').first().waitFor();
     await page.getByTestId('map-backup-file').setInputFiles({ name: 'b.wmap', mimeType: 'application/json', buffer: Buffer.from(backupText) });
     await expect.poll(() => page.locator('.ant-list-item').count()).toBe(2);
+    await shot(page, 'world-map-list-zh.png');
     expect(errors).toEqual([]);
     await page.close();
   });
@@ -158,6 +164,7 @@ describe('world map', () => {
     await shot(page, 'world-map-en.png');
     await page.goto(`${program.origin}/world/${worldId}/map`);
     await page.getByRole('button', { name: 'Edit' }).first().waitFor();
+    await shot(page, 'world-map-list-en.png');
     await page.close();
   });
   it('deletes a map with its layers and features, keeping the image another map uses', async () => {

@@ -204,6 +204,32 @@ export function MapEditorPage() {
       setError(e instanceof Error ? e.message : '地图图片导出失败，请稍后重试。');
     }
   };
+  // The picture is rasterised here from the core's SVG, which embeds the stored image itself: an SVG
+  // drawn as an image may not load any other address.
+  const exportPng = async () => {
+    setError('');
+    try {
+      const out = await worldMaps.exportSvg({ worldId, mapId, watermark });
+      const svgUrl = URL.createObjectURL(new Blob([out.svg], { type: 'image/svg+xml' }));
+      const img = new Image();
+      await new Promise<void>((resolve, reject) => {
+        img.onload = () => resolve();
+        img.onerror = () => reject(new Error('地图图片加载失败，无法导出成品图。'));
+        img.src = svgUrl;
+      }).finally(() => URL.revokeObjectURL(svgUrl));
+      const canvas = document.createElement('canvas');
+      canvas.width = out.outWidth;
+      canvas.height = out.outHeight;
+      const ctx = canvas.getContext('2d');
+      if (!ctx) throw new Error('无法创建图片导出画布。');
+      ctx.drawImage(img, 0, 0, out.outWidth, out.outHeight);
+      const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
+      if (!blob) throw new Error('地图图片导出失败，请稍后重试。');
+      download(out.fileName, blob);
+    } catch (e) {
+      setError(e instanceof Error ? e.message : '地图图片导出失败，请稍后重试。');
+    }
+  };
   const exportBackup = async () => {
     const out = await worldMaps.exportBackup({ worldId, mapId });
     download(out.fileName, new Blob([out.text], { type: 'application/json;charset=utf-8' }));
@@ -265,7 +291,8 @@ export function MapEditorPage() {
           <Button onClick={fit}>适配</Button>
           <Button onClick={saveNow}>保存当前地图</Button>
           <Button onClick={exportBackup}>导出地图备份</Button>
-          <Button onClick={exportSvg}>导出地图成品图</Button>
+          <Button onClick={exportPng}>导出地图成品图</Button>
+          <Button onClick={exportSvg}>导出 SVG</Button>
           <span>显示轻水印</span>
           <Switch checked={watermark} onChange={setWatermark} />
           <span data-testid="map-status">{status}</span>

@@ -85,6 +85,8 @@ export const mapTexts: Record<string, string> = {
   '地图图片导出失败，请稍后重试。': 'Exporting the map image failed. Please try again later.',
   '还有没有保存的地图标注。现在离开会丢失这次绘制，仍要离开吗？': 'There are unsaved map annotations. Leaving now loses this drawing. Leave anyway?',
   '适配': 'Fit',
+  '导出 SVG': 'Export SVG',
+  '无法创建图片导出画布。': 'Could not create the image export canvas.',
   '打开绑定条目': 'Open Bound Entry',
   '删除元素': 'Delete Feature',
   '导入地图备份': 'Import Map Backup',
