@@ -22,6 +22,8 @@ export const mapTexts: Record<string, string> = {
   '可见 · 锁定': 'Visible · Locked',
   '隐藏 · 可编辑': 'Hidden · Editable',
   '隐藏 · 锁定': 'Hidden · Locked',
+  '可见': 'Visible',
+  '可编辑': 'Editable',
   '隐藏': 'Hide',
   '锁定': 'Lock',
   '显示': 'Show',
