@@ -1,7 +1,8 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
+import { calendarPhraseRules } from './dictionary/calendarTexts';
 import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
-import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
+import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
 import { graphPhraseRules } from './dictionary/graphTexts';
 import { mapPhraseRules } from './dictionary/mapTexts';
@@ -72,8 +73,9 @@ export const phraseRules: readonly PhraseRule[] = [
   ...relationPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryFieldPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...timelinePhraseRules.map(([source, replacement]) => rule(source, replacement)),
-  ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...entryListPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...entryPanelPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...calendarPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...statisticsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...tagCollectionPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),

@@ -1,7 +1,8 @@
 // The English dictionary: interface texts, long texts and guide texts, later parts overriding earlier.
+import { calendarTexts } from './calendarTexts';
 import { entryFieldTexts } from './entryFieldTexts';
-import { entryPanelTexts } from './entryPanelTexts';
 import { entryListTexts } from './entryListTexts';
+import { entryPanelTexts } from './entryPanelTexts';
 import { entryTexts } from './entryTexts';
 import { graphTexts } from './graphTexts';
 import { guideTexts } from './guideTexts';
@@ -23,4 +24,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
