@@ -130,7 +130,8 @@ describe('world statistics page', () => {
     await page.getByRole('button', { name: 'Recalculate' }).waitFor();
     await page.getByText('Most Connected Entries', { exact: true }).waitFor();
     await page.getByText(/ · in 0 \/ out 2$/).waitFor();
-    await page.getByText('1 entry lacks a summary or notes').waitFor();
+    // 伊瑟拉 and the 黑礁 added above have neither a summary nor notes.
+    await page.getByText('2 entries lack a summary or notes').waitFor();
     await card(page, 'entries').getByText(/content types hold the current material$/).waitFor();
     await chart(page, 'timeline').getByText(/^No timeline points to count yet/).waitFor();
     await shot(page, 'statistics-en.png');
