@@ -77,6 +77,12 @@ describe('translateText', () => {
     expect(translateText('上次停在：林雾的家', 'en-US', dict, phraseRules)).toBe('Last stopped at: 林雾的家');
   });
 
+  it('reads a captured year or span of years of the world calendar in English, and only such a capture', () => {
+    expect(translateText('上次停在：前10年 — 10年', 'en-US', dict, phraseRules)).toBe('Last stopped at: Year \u221210 — Year 10');
+    expect(translateText('上次停在：0年', 'en-US', dict, phraseRules)).toBe('Last stopped at: Year 0');
+    expect(translateText('上次停在：2024年大事记', 'en-US', dict, phraseRules)).toBe('Last stopped at: 2024年大事记');
+  });
+
   it('leaves every text alone in Chinese', () => {
     expect(translateText('世界库', 'zh-CN', dict, phraseRules)).toBe('世界库');
   });
