@@ -125,6 +125,10 @@ describe('module schema', () => {
   });
 
   it('restores an unsaved draft after a reload and lists the module in the chosen view', async () => {
+    // A try that failed after its save leaves its module behind; a second try starts without it.
+    for (const m of await rpc<{ id: string; name: string }[]>('moduleRepository.listByWorld', { worldId })) {
+      if (m.name === '星港') await rpc('moduleRepository.delete', { id: m.id });
+    }
     const page = await context.newPage();
     await page.goto(`${program.origin}/world/${worldId}/modules/new/schema`);
     await page.locator('#module-basic').getByPlaceholder('例如：种族、宗门、星舰').fill('星港');
