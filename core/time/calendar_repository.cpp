@@ -160,11 +160,11 @@ CurrentCalendar currentCalendar(store::Database& db, const std::string& worldId)
   store::detail::requireWorld(db, worldId);
   const std::string now = db.now();
   Json system = makeDefaultSystem(worldId, now, db.clock());
-  DefaultRegimeSpec spec;
-  spec.worldId = worldId;
-  spec.calendarSystemId = stringOf(system, "id");
-  spec.now = now;
-  Json regime = makeDefaultRegime(spec, db.clock());
+  DefaultRegimeShape shape;
+  shape.worldId = worldId;
+  shape.calendarSystemId = stringOf(system, "id");
+  shape.now = now;
+  Json regime = makeDefaultRegime(shape, db.clock());
   db.table("calendarSystems").add(system);
   db.table("calendarRegimes").add(regime);
   return {std::move(system), std::move(regime), true};

@@ -9,11 +9,11 @@ std::string generatedRegimeDescription(const std::string& status) {
   return status == "retired" ? "改制前使用的制度阶段。" : "当前使用的历法制度阶段。";
 }
 
-Json makeDefaultRegime(const DefaultRegimeSpec& spec, const store::Clock& clock) {
+Json makeDefaultRegime(const DefaultRegimeShape& shape, const store::Clock& clock) {
   Json months = Json::array();
-  for (int m = 1; m <= spec.monthCount; ++m) {
+  for (int m = 1; m <= shape.monthCount; ++m) {
     months.push_back({{"id", clock.newId("calendar_month")}, {"order", m}, {"name", "第" + std::to_string(m) + "月"},
-                      {"days", spec.daysPerMonth}});
+                      {"days", shape.daysPerMonth}});
   }
   Json weekdays = Json::array();
   int order = 0;
@@ -21,21 +21,21 @@ Json makeDefaultRegime(const DefaultRegimeSpec& spec, const store::Clock& clock)
     weekdays.push_back({{"id", clock.newId("calendar_weekday")}, {"order", ++order}, {"name", name}});
   }
   Json regime = {{"id", clock.newId("calendar_regime")},
-                 {"worldId", spec.worldId},
-                 {"calendarSystemId", spec.calendarSystemId},
-                 {"name", spec.name},
-                 {"description", generatedRegimeDescription(spec.status)},
-                 {"status", spec.status},
-                 {"effectiveFromDay", spec.effectiveFromDay}};
-  if (spec.effectiveToDay) regime["effectiveToDay"] = *spec.effectiveToDay;
-  regime["reformYear"] = spec.reformYear;
+                 {"worldId", shape.worldId},
+                 {"calendarSystemId", shape.calendarSystemId},
+                 {"name", shape.name},
+                 {"description", generatedRegimeDescription(shape.status)},
+                 {"status", shape.status},
+                 {"effectiveFromDay", shape.effectiveFromDay}};
+  if (shape.effectiveToDay) regime["effectiveToDay"] = *shape.effectiveToDay;
+  regime["reformYear"] = shape.reformYear;
   regime["transitionMode"] = "continuous";
   regime["yearRule"] = fixedYearRule();
   regime["months"] = std::move(months);
   regime["weekdays"] = std::move(weekdays);
   regime["leapRule"] = {{"type", "none"}};
-  regime["createdAt"] = spec.now;
-  regime["updatedAt"] = spec.now;
+  regime["createdAt"] = shape.now;
+  regime["updatedAt"] = shape.now;
   return regime;
 }
 

@@ -15,7 +15,7 @@ inline constexpr const char* kDefaultRegimeName = "默认制度";
 // The seven weekday names of a generated week, in order.
 inline constexpr const char* kWeekdayNames[] = {"晨日", "火日", "水日", "木日", "金日", "土日", "星日"};
 
-struct DefaultRegimeSpec {
+struct DefaultRegimeShape {
   std::string worldId;
   std::string calendarSystemId;
   std::string name = kDefaultRegimeName;
@@ -30,7 +30,7 @@ struct DefaultRegimeSpec {
 
 // A regime record, not stored: months 第1月 … of equal length and a 7-day week 晨日 … 星日 with fresh
 // ids, no leap rule, the fixed transition mode and year rule, the description of its status.
-Json makeDefaultRegime(const DefaultRegimeSpec& spec, const store::Clock& clock);
+Json makeDefaultRegime(const DefaultRegimeShape& shape, const store::Clock& clock);
 
 // The default system record of a world (默认历法, type "main", isDefault), not stored.
 Json makeDefaultSystem(const std::string& worldId, const std::string& now, const store::Clock& clock);
