@@ -1,4 +1,6 @@
 # Builds the web interface with Vite (only when its inputs change) and packs it for embedding.
+# The type check runs with the tests, not here: one engineer's half-typed page must not stop
+# everyone else's program from building.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 set(WEB_DIST ${CMAKE_BINARY_DIR}/web-dist)
 set(EMBED_PACK_FILE ${CMAKE_BINARY_DIR}/embedded/interface.pack)
@@ -11,7 +13,7 @@ if(LOREKEEP_WEB)
        ${WEB_DIR}/vite.config.ts ${WEB_DIR}/tsconfig.json)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/web-dist.stamp
-    COMMAND ${NPM} run --silent build -- --outDir ${WEB_DIST} --emptyOutDir --logLevel warn
+    COMMAND ${NPM} run --silent bundle -- --outDir ${WEB_DIST} --emptyOutDir --logLevel warn
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-dist.stamp
     WORKING_DIRECTORY ${WEB_DIR}
     DEPENDS ${WEB_INPUTS} ${RPC_GEN_DIR}/rpc.stamp
