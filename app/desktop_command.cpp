@@ -91,6 +91,7 @@ int runDesktop(CliOptions options, std::string_view interfacePack) {
   launch.pageOrigin = "http://127.0.0.1:" + std::to_string(config.port);
   launch.startUrl = server->http.addressWithToken();
   launch.probeScript = readProbe();
+  launch.automation = hasEnv("LOREKEEP_DESKTOP_WEBDRIVER");
   std::cout << "砚屿 " << config.identity.version << " is running on " << launch.pageOrigin << std::endl;
   const int status = host::runDesktopWindow(config, launch);
 

@@ -55,6 +55,7 @@ class DesktopWindow {
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
   static void onWebProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean onSignal(gpointer self);
 
   const HostConfig& config_;
@@ -106,9 +107,14 @@ void DesktopWindow::buildWebView() {
   g_object_unref(data);
   downloads_ = std::make_unique<DownloadKeeper>(context_);
 
+  if (launch_.automation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started", G_CALLBACK(onAutomationStarted), this);
+  }
+
   content_ = webkit_user_content_manager_new();
-  view_ = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager", content_,
+                                       "is-controlled-by-automation", launch_.automation ? TRUE : FALSE, nullptr));
   bridge_ = std::make_unique<BridgeChannel>(content_, view_, launch_.pageOrigin, config_.siteOrigin, dispatcher_);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
@@ -372,6 +378,20 @@ void DesktopWindow::onWebProcessGone(WebKitWebView* view, WebKitWebProcessTermin
   } else {
     self->advanceClose(self->stage_);
   }
+}
+
+// The driver's session gets this window's own view (with its bridge, policy and downloads) rather
+// than a new one, so what it drives is what a user sees.
+void DesktopWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* self = static_cast<DesktopWindow*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "lorekeep");
+  webkit_application_info_set_version(info, WEBKIT_MAJOR_VERSION, WEBKIT_MINOR_VERSION, WEBKIT_MICRO_VERSION);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer view) { return static_cast<WebKitWebView*>(view); }),
+                   self->view_);
 }
 
 gboolean DesktopWindow::onSignal(gpointer self) {

@@ -14,6 +14,9 @@ struct DesktopLaunch {
   // Test hook: the body of an async function run in the page once the interface has loaded; its
   // result is printed as "[DesktopHost] probe: <json>". Empty in normal use.
   std::string probeScript;
+  // Test hook: the view may be driven by WebKitWebDriver (which starts this program with
+  // WEBKIT_INSPECTOR_SERVER set), so a journey runs in this very window. Off in normal use.
+  bool automation = false;
 };
 
 // Opens the window and runs the GTK main loop until the user quits or closes the window (or the

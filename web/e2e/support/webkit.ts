@@ -1,5 +1,6 @@
-// WebKitGTK, the desktop's engine: its MiniBrowser driven by WebKitWebDriver (plain WebDriver over
-// HTTP) on a virtual display, for the journeys that must hold in WebKit as well as in Chromium.
+// WebKitGTK, the desktop's engine, driven by WebKitWebDriver (plain WebDriver over HTTP) on a virtual
+// display: its MiniBrowser for the journeys that must hold in WebKit as well as in Chromium, or the
+// program's own desktop window for the journeys that must hold there.
 import { spawn, type ChildProcess } from 'node:child_process';
 import net from 'node:net';
 
@@ -11,7 +12,30 @@ export interface WebKitPage {
   run<T>(script: string): Promise<T>;
   /** Waits until the script answers true; fails with the page's text when it never does. */
   until(script: string, what: string, timeoutMs?: number): Promise<void>;
+  /** The current address. */
+  url(): Promise<string>;
+  /** A PNG of what the view shows. */
+  screenshot(): Promise<Buffer>;
+  /** The element a CSS selector finds first, as a WebDriver element reference. */
+  find(selector: string): Promise<WebKitElement>;
+  click(element: WebKitElement): Promise<void>;
+  /** Types into the element as keyboard input (WebDriver's send keys). */
+  type(element: WebKitElement, text: string): Promise<void>;
+  /** WebDriver input actions (pointer, wheel, keys), delivered by the engine as real input events. */
+  perform(actions: object[]): Promise<void>;
   close(): Promise<void>;
+}
+
+export type WebKitElement = Record<string, string>;
+
+export interface WebKitOptions {
+  /** The browser the driver starts, with its arguments: MiniBrowser by default. */
+  binary?: string;
+  args?: string[];
+  /** More environment for the driver, and so for the browser it starts. */
+  env?: Record<string, string>;
+  /** The driver's and the browser's own output, as it comes. */
+  onOutput?: (text: string) => void;
 }
 
 function freePort(): Promise<number> {
@@ -27,15 +51,23 @@ function freePort(): Promise<number> {
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export async function launchWebKit(): Promise<WebKitPage> {
+export async function launchWebKit(options: WebKitOptions = {}): Promise<WebKitPage> {
   const port = await freePort();
-  // Its own process group, so the display server started for it goes with it.
-  const driver: ChildProcess = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], {
-    stdio: ['ignore', 'ignore', 'pipe'],
+  // Its own process group, so the display server started for it goes with it. The screen holds the
+  // desktop window at its default size.
+  const driver: ChildProcess = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', 'WebKitWebDriver', `--port=${port}`], {
+    stdio: ['ignore', 'pipe', 'pipe'],
     detached: true,
+    env: { ...process.env, ...options.env },
   });
   let log = '';
-  driver.stderr?.on('data', (chunk: Buffer) => (log = (log + chunk.toString()).slice(-4000)));
+  const onOutput = (chunk: Buffer) => {
+    const text = chunk.toString();
+    log = (log + text).slice(-4000);
+    options.onOutput?.(text);
+  };
+  driver.stdout?.on('data', onOutput);
+  driver.stderr?.on('data', onOutput);
   const base = `http://127.0.0.1:${port}`;
   const stopDriver = () => {
     if (driver.exitCode === null && driver.pid) process.kill(-driver.pid, 'SIGTERM');
@@ -58,14 +90,28 @@ export async function launchWebKit(): Promise<WebKitPage> {
       await pause(100);
       ready = await command<{ ready: boolean }>('GET', '/status').then((s) => s.ready, () => false);
     }
+    const browser = { binary: options.binary ?? MINI_BROWSER, args: options.args ?? ['--automation'] };
     const session = await command<{ sessionId: string }>('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINI_BROWSER, args: ['--automation'] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': browser } },
     });
     const at = `/session/${session.sessionId}`;
     const run = <T>(script: string) => command<T>('POST', `${at}/execute/sync`, { script, args: [] });
     return {
       goto: (url) => command('POST', `${at}/url`, { url }),
       run,
+      url: () => command<string>('GET', `${at}/url`),
+      screenshot: async () => Buffer.from(await command<string>('GET', `${at}/screenshot`), 'base64'),
+      find: (selector) => command<WebKitElement>('POST', `${at}/element`, { using: 'css selector', value: selector }),
+      click: async (element) => {
+        await command('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
+      },
+      type: async (element, text) => {
+        await command('POST', `${at}/element/${Object.values(element)[0]}/value`, { text });
+      },
+      perform: async (actions) => {
+        await command('POST', `${at}/actions`, { actions });
+        await command('DELETE', `${at}/actions`);
+      },
       async until(script, what, timeoutMs = 20_000) {
         const end = Date.now() + timeoutMs;
         while (!(await run<boolean>(script))) {

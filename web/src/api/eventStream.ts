@@ -203,6 +203,9 @@ export function connectEventStream(url = '/rpc/events'): void {
   if (!client) {
     client = new EventStreamClient({ url, headers: () => sessionToken.headers(), onMessage: emitChange });
     client.watch(() => {
+      // On the root element too, where a look from outside the page's scripts (a desktop journey,
+      // a style) can read it without a badge on screen.
+      if (typeof document !== 'undefined') document.documentElement.dataset.lkConnection = client?.connectionState;
       for (const w of [...pageWatchers]) w();
     });
     if (typeof window !== 'undefined') {
