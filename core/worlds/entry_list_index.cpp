@@ -1,27 +1,21 @@
 // The entry list's digest of entries, one per database connection.
 //
-// SQLite reports every row this connection writes to its update hook; the digest remembers the rowids
-// of written entries and reads only those again at the next query. A commit by another connection
-// (the sqlite3 shell, a second program) shows as a new PRAGMA data_version, and then everything is
-// read again. The digest lives as long as the connection: it is the user data of a function whose
-// destructor SQLite runs when the connection closes, so a later connection at the same address never
-// finds a stale digest.
-//
-// Two things this relies on: a connection has one update hook, so nothing else may set one on ours;
-// and rowids must not be renumbered under it, which only a plain VACUUM of the open file would do
-// (copies of the database are made with VACUUM INTO, which leaves the source as it is).
+// The store's change notification tells the digest every entries row this connection writes; the
+// digest remembers their rowids and reads only those again at the next query. A commit by another
+// connection (the sqlite3 shell, a second program) makes it read everything again. The digest lives
+// as long as the connection, beside the notification.
 #include "core/worlds/entry_list_index.h"
 
 #include <algorithm>
 #include <list>
 #include <optional>
 #include <map>
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/common/log.h"
 #include "core/store/repository_support.h"
+#include "core/store/store_changes.h"
 #include "core/text/collation.h"
 #include "core/text/js_string.h"
 #include "core/worlds/entry_field_values.h"
@@ -47,70 +41,27 @@ struct WorldDigest {
   bool viewStale = true;
 };
 
-struct Digest {
-  std::int64_t dataVersion = -1;
+struct Digest final : store::ChangeListener {
   std::unordered_set<std::int64_t> dirty;
-  bool overflow = false;
+  bool overflow = true;  // nothing read yet
   // Every change takes the next number, so equal generations mean nothing changed in between.
   std::uint64_t nextGeneration = 1;
   std::uint64_t treeGeneration = 0;
   std::uint64_t moduleGeneration = 0;
   std::list<WorldDigest> worlds;  // most recently queried first
+
+  void rowWritten(std::string_view table, std::int64_t rowid) override {
+    if (table == "treeNodes") treeGeneration = nextGeneration++;
+    if (table == "modules") moduleGeneration = nextGeneration++;
+    if (table != "entries" || overflow) return;
+    dirty.insert(rowid);
+    if (dirty.size() > kMaxDirtyRows) everythingChanged();
+  }
+  void everythingChanged() override {
+    overflow = true;
+    dirty.clear();
+  }
 };
-
-std::mutex registryMutex;
-std::unordered_map<sqlite3*, Digest*>& registry() {
-  static auto* map = new std::unordered_map<sqlite3*, Digest*>();
-  return *map;
-}
-
-void onWrite(void* arg, int, const char*, const char* table, sqlite3_int64 rowid) {
-  auto* digest = static_cast<Digest*>(arg);
-  const std::string_view name(table);
-  if (name == "treeNodes") digest->treeGeneration = digest->nextGeneration++;
-  if (name == "modules") digest->moduleGeneration = digest->nextGeneration++;
-  if (name != "entries" || digest->overflow) return;
-  digest->dirty.insert(rowid);
-  if (digest->dirty.size() > kMaxDirtyRows) {
-    digest->overflow = true;
-    digest->dirty.clear();
-  }
-}
-
-void unusedFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
-
-Digest& digestOf(store::Database& db) {
-  sqlite3* handle = db.connection().handle();
-  std::lock_guard lock(registryMutex);
-  auto& map = registry();
-  if (const auto it = map.find(handle); it != map.end()) return *it->second;
-  auto* digest = new Digest();
-  sqlite3_update_hook(handle, &onWrite, digest);
-  const int rc = sqlite3_create_function_v2(
-      handle, "lk_entry_list_digest", 0, SQLITE_UTF8, digest, &unusedFunction, nullptr, nullptr, [](void* p) {
-        std::lock_guard inner(registryMutex);
-        auto& m = registry();
-        for (auto it = m.begin(); it != m.end(); ++it) {
-          if (it->second == p) {
-            m.erase(it);
-            break;
-          }
-        }
-        delete static_cast<Digest*>(p);
-      });
-  if (rc != SQLITE_OK) {
-    sqlite3_update_hook(handle, nullptr, nullptr);
-    delete digest;
-    throw std::runtime_error("The entry list digest cannot be attached to the database.");
-  }
-  map.emplace(handle, digest);
-  return *digest;
-}
-
-std::int64_t dataVersion(store::Database& db) {
-  auto s = db.connection().prepare("PRAGMA data_version");
-  return s.step() ? s.integer(0) : 0;
-}
 
 void loadWorld(store::Database& db, Digest& digest, WorldDigest& world) {
   world.rows.clear();
@@ -210,14 +161,14 @@ const EntryListModuleRows* EntryListWorldRows::module(const std::string& moduleI
 EntryListWorldRows& entryListRows(store::Database& db, const std::string& worldId) {
   static EntryListWorldRows none;
   try {
-    Digest& digest = digestOf(db);
-    const std::int64_t version = dataVersion(db);
-    if (version != digest.dataVersion || digest.overflow) {
+    auto& changes = store::storeChanges(db);
+    changes.check(db);
+    Digest& digest = changes.kept<Digest>("entryList");
+    if (digest.overflow) {
       // Written elsewhere, or too much written here: nothing digested can be trusted.
       digest.worlds.clear();
       digest.dirty.clear();
       digest.overflow = false;
-      digest.dataVersion = version;
       digest.treeGeneration = digest.nextGeneration++;
       digest.moduleGeneration = digest.nextGeneration++;
     }
