@@ -78,7 +78,11 @@ function workspaceChildren(): RouteObject[] {
     },
     page('lab', '实验室｜墨川高级与试验功能｜砚屿', content('lab')),
     page('wiki', '百科词条｜世界观资料识别与词条整理｜砚屿', coming('百科词条')),
-    page('consistency', '设定一致性检查｜世界观资料冲突排查｜砚屿', coming('设定检查')),
+    {
+      path: 'consistency',
+      handle: { title: '设定一致性检查｜世界观资料冲突排查｜砚屿' },
+      ...lazyPage(async () => (await import('../checks/ConsistencyCheckPage')).ConsistencyCheckPage),
+    },
     page('ecology', '角色生态沙盒｜世界观人物事件模拟｜砚屿', coming('角色生态沙盒')),
     page('outcomes', '世界成果｜导出、写作上下文与受控分享｜砚屿', coming('世界成果')),
     page('writing', '设定辅助写作｜基于世界观资料的写作工具｜砚屿', coming('写作辅助')),

@@ -1,5 +1,6 @@
 // Rules for interface texts that carry numbers or names: anchored patterns over the trimmed text.
 import { calendarPhraseRules } from './dictionary/calendarTexts';
+import { consistencyPhraseRules } from './dictionary/consistencyTexts';
 import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
@@ -80,6 +81,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...tagCollectionPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...mapPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...consistencyPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 
 /**

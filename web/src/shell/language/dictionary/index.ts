@@ -1,5 +1,6 @@
 // The English dictionary: interface texts, long texts and guide texts, later parts overriding earlier.
 import { calendarTexts } from './calendarTexts';
+import { consistencyTexts } from './consistencyTexts';
 import { entryFieldTexts } from './entryFieldTexts';
 import { entryListTexts } from './entryListTexts';
 import { entryPanelTexts } from './entryPanelTexts';
@@ -24,4 +25,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
