@@ -14,6 +14,7 @@ namespace {
 using store::detail::stringOf;
 constexpr double kMaxZoom = 120;
 constexpr double kFitZoom = 1.001;
+constexpr int kMaxNotches = 60;
 
 double number(const Json& action, const char* key) {
   const auto it = action.find(key);
@@ -69,14 +70,24 @@ Json applyTimelineAction(const TimelineSource& source, TimelineState& s, const J
     const double dy = number(action, "deltaY");
     if (ctrl) {
       const double r = std::clamp(number(action, "ratio"), 0.0, 1.0);
-      const double zoom = dy < 0 ? std::min(s.zoom * 1.22, kMaxZoom) : std::max(s.zoom / 1.22, 1.0);
-      if (zoom <= kFitZoom) {
-        fitAll(s);
-      } else {
-        const double anchor = visible.min + span * r;
+      // The page merges the notches turned within one animation frame into one action; each notch is
+      // still one zoom step around the same pointer.
+      const int notches = static_cast<int>(std::clamp(std::floor(number(action, "repeat")), 1.0, double(kMaxNotches)));
+      double min = visible.min, current = span;
+      for (int n = 0; n < notches; ++n) {
+        const double zoom = dy < 0 ? std::min(s.zoom * 1.22, kMaxZoom) : std::max(s.zoom / 1.22, 1.0);
+        if (zoom <= kFitZoom) {
+          fitAll(s);
+          min = base.min;
+          current = base.span();
+          continue;
+        }
+        const double anchor = min + current * r;
         const double next = visibleSpan(base, zoom);
         s.zoom = zoom;
         s.centre = clampCentre(base, anchor - (r - 0.5) * next, next);
+        min = *s.centre - next / 2;
+        current = next;
       }
     } else if (shift && s.zoom > kFitZoom) {
       const double delta = dx != 0 ? dx : dy;

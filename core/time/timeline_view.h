@@ -129,7 +129,7 @@ double clampCentre(const YearRange& base, double centre, double span);
 double visibleSpan(const YearRange& base, double zoom);
 
 // Applies a navigation or choice action to the state. action = {type, …}: zoomIn, zoomOut, fit,
-// slider {value}, stepBack, stepForward, wheel {deltaX, deltaY, ctrl, shift, ratio}, dragEnd
+// slider {value}, stepBack, stepForward, wheel {deltaX, deltaY, ctrl, shift, ratio, repeat}, dragEnd
 // {offset, width}, focusKey, focusEra, minimap {ratio}, chooseItem {id}, chooseCluster {id, year},
 // chooseBand {id}. Returns the notice to show ({type, title, text}) or null.
 Json applyTimelineAction(const TimelineSource& source, TimelineState& state, const Json& action);

@@ -227,6 +227,54 @@ TEST(TimelineView, FocusOnTheChosenEraZoomsToItsYears) {
   EXPECT_NEAR(*state.centre, 20 - 30 / 1.6 / 2, 1e-9);
 }
 
+TEST(TimelineView, WheelZoomsAroundThePointerAndMergedNotchesMatchSingleOnes) {
+  TimelineWorld w;
+  w.point("立国", W::day(3, 1, 1));
+  w.point("迁都", W::day(97, 1, 1));  // base range -10 … 110
+  const auto source = w.source();
+  struct Case {
+    const char* name;
+    double startZoom, deltaY, ratio;
+    int notches;
+  };
+  const Case cases[] = {
+      {"in at the left quarter", 1, -100, 0.25, 1},
+      {"in three notches at once", 1, -100, 0.7, 3},
+      {"out past the whole range fits all", 2, 100, 0.5, 6},
+      {"in near the deepest zoom stops at 120", 100, -100, 0.1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto one = readTimelineState({{"zoom", c.startZoom}});
+    for (int n = 0; n < c.notches; ++n)
+      time::applyTimelineAction(source, one,
+                                {{"type", "wheel"}, {"deltaX", 0}, {"deltaY", c.deltaY}, {"ctrl", true}, {"shift", false}, {"ratio", c.ratio}});
+    auto merged = readTimelineState({{"zoom", c.startZoom}});
+    time::applyTimelineAction(source, merged,
+                              {{"type", "wheel"}, {"deltaX", 0}, {"deltaY", c.deltaY * c.notches}, {"ctrl", true},
+                               {"shift", false}, {"ratio", c.ratio}, {"repeat", c.notches}});
+    EXPECT_NEAR(merged.zoom, one.zoom, 1e-9);
+    EXPECT_EQ(merged.centre.has_value(), one.centre.has_value());
+    if (one.centre && merged.centre) {
+      EXPECT_NEAR(*merged.centre, *one.centre, 1e-9);
+    }
+  }
+  // The year under the pointer stays under it: at 1.22x a pointer at a quarter keeps year 20.
+  auto s = readTimelineState(Json::object());
+  time::applyTimelineAction(source, s, {{"type", "wheel"}, {"deltaY", -1}, {"ctrl", true}, {"ratio", 0.25}});
+  const Json v = buildTimelineView(source, s);
+  EXPECT_NEAR(v["visibleRange"]["min"].get<double>() + span(v) * 0.25, 20, 1e-9);
+  // Shift pans by the delta over 240 of the span; a plain wheel leaves the view alone.
+  auto pan = readTimelineState({{"zoom", 2}, {"centre", 50}});
+  time::applyTimelineAction(source, pan, {{"type", "wheel"}, {"deltaY", 120}, {"shift", true}});
+  EXPECT_NEAR(*pan.centre, 50 + 0.5 * 60, 1e-9);
+  time::applyTimelineAction(source, pan, {{"type", "wheel"}, {"deltaY", 120}});
+  EXPECT_NEAR(*pan.centre, 80, 1e-9);
+  // A drag of a quarter of the viewport to the right shows a quarter span earlier.
+  time::applyTimelineAction(source, pan, {{"type", "dragEnd"}, {"offset", 250}, {"width", 1000}});
+  EXPECT_NEAR(*pan.centre, 80 - 15, 1e-9);
+}
+
 TEST(TimelineView, HolidaysExpandAroundTheVisibleYearsUnlessAFilterHidesThem) {
   TimelineWorld w;
   w.regime["months"][1]["days"] = 28;
