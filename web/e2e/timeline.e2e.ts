@@ -84,6 +84,54 @@ describe('timeline page', () => {
     await page.getByTestId('timeline-heading').waitFor();
   }
 
+  // Ctrl+wheel at a quarter of the river zooms three notches around the pointer, a drag to the right
+  // shows earlier years, and a record chosen afterwards still opens in the drawer.
+  async function wheelDragAndChoose(drawerTitle: string) {
+    await open();
+    await expect.poll(() => bars().count()).toBe(3);
+    const heading = page.getByTestId('timeline-heading');
+    const whole = await heading.textContent();
+    const box = await page.getByTestId('timeline-viewport').boundingBox();
+    if (!box) throw new Error('the river has no box');
+    // Below the era bands and the bars of the first lane: nothing there to press but the river.
+    await page.mouse.move(box.x + box.width * 0.25, box.y + 76);
+    await page.keyboard.down('Control');
+    for (let k = 0; k < 3; k++) await page.mouse.wheel(0, -100);
+    await page.keyboard.up('Control');
+    await expect.poll(() => zoom().textContent()).toBe('1.8x');
+    await expect.poll(() => heading.textContent()).not.toBe(whole);
+    const zoomed = await heading.textContent();
+    // A plain wheel scrolls the page and leaves the window alone.
+    await page.mouse.wheel(0, 100);
+    expect(await zoom().textContent()).toBe('1.8x');
+
+    // The plain wheel may have scrolled the page: find the river again.
+    const moved = await page.getByTestId('timeline-viewport').boundingBox();
+    if (!moved) throw new Error('the river has no box');
+    const x = moved.x + moved.width * 0.5;
+    await page.mouse.move(x, moved.y + 76);
+    await page.mouse.down();
+    await page.mouse.move(x + 240, moved.y + 76, { steps: 12 });
+    await page.mouse.up();
+    await expect.poll(() => heading.textContent()).not.toBe(zoomed);
+    const panned = (await heading.textContent()) ?? '';
+    expect(await zoom().textContent()).toBe('1.8x');
+    // Earlier years: the range's first year went down.
+    const firstYear = (text: string) => parseInt(text.replace(/^Year −/, '-').replace(/^Year /, '').replace(/^前/, '-'), 10);
+    expect(firstYear(panned)).toBeLessThan(firstYear(zoomed ?? ''));
+    // The click that ended the drag chose nothing.
+    expect(await page.getByTestId('timeline-detail').count()).toBe(0);
+
+    await bars().filter({ hasText: '远航' }).click();
+    const detail = page.getByTestId('timeline-detail');
+    await detail.waitFor();
+    expect(await detail.locator('h2').textContent()).toBe('远航');
+    await page.getByText(drawerTitle, { exact: true }).waitFor();
+    await expect.poll(() => page.locator('.lk-timeline-bar.lk-timeline-active').textContent()).toBe('远航');
+    // Choosing keeps the zoom.
+    expect(await zoom().textContent()).toBe('1.8x');
+  }
+
   it('lays the dated entries and the era out on the river and zooms in and out', async () => {
     await open();
     await expect.poll(() => bars().count()).toBe(3);
@@ -117,6 +165,10 @@ describe('timeline page', () => {
     await page.screenshot({ path: path.join(shots, 'timeline-zh.png'), fullPage: true });
   });
 
+  it('zooms with the wheel at the pointer and pans by dragging, then still chooses a record', async () => {
+    await wheelDragAndChoose('时间片详情');
+  });
+
   it('adds an era in the era manager that appears as a band', async () => {
     await open();
     await page.getByTestId('timeline-eras').click();
@@ -147,5 +199,14 @@ describe('timeline page', () => {
     await page.getByText('All records').waitFor();
     await page.screenshot({ path: path.join(shots, 'timeline-en.png'), fullPage: true });
     await page.evaluate(() => localStorage.removeItem('lorekeep-language'));
+  });
+
+  it('zooms with the wheel and pans by dragging in English too', async () => {
+    await page.evaluate(() => localStorage.setItem('lorekeep-language', 'en-US'));
+    try {
+      await wheelDragAndChoose('Record details');
+    } finally {
+      await page.evaluate(() => localStorage.removeItem('lorekeep-language'));
+    }
   });
 });

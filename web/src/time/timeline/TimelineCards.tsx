@@ -1,6 +1,7 @@
 // The timeline's lists: a card for one record, the card list with its window, the compare lines and the
 // chronicle chapters, each exactly as the core ordered and labelled them.
 import { Button, Tag } from 'antd';
+import { Fragment } from 'react';
 import type { CompareLine, TimelineCard, TimelineChapter } from './types';
 
 /** Labels joined by " · ", each its own text node so that the fixed ones read in English. */
@@ -49,8 +50,13 @@ interface ListProps {
 export function RecordList({ items, total, offset, limit, selectedId, onChoose, onPage }: ListProps) {
   return (
     <div className="lk-timeline-list">
-      {items.map((card) => (
-        <RecordCard key={card.id} card={card} active={card.id === selectedId} onChoose={onChoose} />
+      {items.map((card, i) => (
+        <Fragment key={card.id}>
+          {/* Undated records form their own group, after the dated ones (before them latest first). */}
+          {!card.dated && (i === 0 || items[i - 1].dated) && <h4 className="lk-timeline-group">未定时间</h4>}
+          {card.dated && i > 0 && !items[i - 1].dated && <h4 className="lk-timeline-group">已定时间</h4>}
+          <RecordCard card={card} active={card.id === selectedId} onChoose={onChoose} />
+        </Fragment>
       ))}
       {total > limit && (
         <div className="lk-timeline-pager">

@@ -2,7 +2,7 @@
 // minimap with its density strip. Dragging shifts the lanes locally once per animation frame and sends
 // one action on release; the wheel (with Ctrl or Shift) and the minimap send actions the page merges per
 // frame. Only the lanes scrolled into view are rendered.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { TimelineAction, TimelineView } from './types';
 
 const LANE_HEIGHT = 52;
@@ -16,10 +16,21 @@ interface Props {
 export function TimelineRiver({ view, onAction }: Props) {
   const viewport = useRef<HTMLDivElement>(null);
   const lanesRef = useRef<HTMLDivElement>(null);
+  const ticksRef = useRef<HTMLDivElement>(null);
+  const bandsRef = useRef<HTMLDivElement>(null);
   const drag = useRef<{ x: number; offset: number; moved: boolean; frame: number | null } | null>(null);
   const swallowClick = useRef(false);
   const [scrollTop, setScrollTop] = useState(0);
   const zoomable = view.zoom > 1.001;
+
+  // The ticks, bands and lanes move together while dragging; the shift stays until the core's view
+  // for the new centre replaces them, so the river does not jump back for the time of one request.
+  const shift = (px: number) => {
+    for (const el of [ticksRef.current, bandsRef.current, lanesRef.current]) if (el) el.style.transform = px ? `translateX(${px}px)` : '';
+  };
+  useLayoutEffect(() => {
+    if (!drag.current) shift(0);
+  }, [view]);
 
   // Ctrl+wheel zooms at the pointer, Shift+wheel pans; the listener is not passive so the page does
   // not zoom or scroll sideways as well.
@@ -51,7 +62,7 @@ export function TimelineRiver({ view, onAction }: Props) {
       d.frame = requestAnimationFrame(() => {
         if (!drag.current) return;
         drag.current.frame = null;
-        if (lanesRef.current) lanesRef.current.style.transform = `translateX(${drag.current.offset}px)`;
+        shift(drag.current.offset);
       });
   };
   const onPointerUp = () => {
@@ -59,11 +70,13 @@ export function TimelineRiver({ view, onAction }: Props) {
     drag.current = null;
     if (!d) return;
     if (d.frame !== null) cancelAnimationFrame(d.frame);
-    if (lanesRef.current) lanesRef.current.style.transform = '';
     if (d.moved) {
+      shift(d.offset);
       swallowClick.current = true;
       setTimeout(() => (swallowClick.current = false), 0);
       onAction({ type: 'dragEnd', offset: d.offset, width: viewport.current?.clientWidth ?? 1 });
+    } else {
+      shift(0);
     }
   };
   const click = (fn: () => void) => (e: React.MouseEvent) => {
@@ -72,10 +85,20 @@ export function TimelineRiver({ view, onAction }: Props) {
     fn();
   };
 
+  // Pressing on the minimap jumps there; dragging on it keeps following the pointer (the page merges
+  // the positions of one frame into one request).
+  const minimapAt = (e: React.PointerEvent<HTMLDivElement>) => {
+    const rect = e.currentTarget.getBoundingClientRect();
+    onAction({ type: 'minimap', ratio: rect.width > 0 ? Math.min(Math.max((e.clientX - rect.left) / rect.width, 0), 1) : 0.5 });
+  };
   const minimapPress = (e: React.PointerEvent<HTMLDivElement>) => {
     if (e.button !== 0 || !view.minimap.movable) return;
-    const rect = e.currentTarget.getBoundingClientRect();
-    onAction({ type: 'minimap', ratio: rect.width > 0 ? (e.clientX - rect.left) / rect.width : 0.5 });
+    e.currentTarget.setPointerCapture(e.pointerId);
+    minimapAt(e);
+  };
+  const minimapMove = (e: React.PointerEvent<HTMLDivElement>) => {
+    if ((e.buttons & 1) === 0 || !view.minimap.movable || !e.currentTarget.hasPointerCapture(e.pointerId)) return;
+    minimapAt(e);
   };
 
   const areaHeight = view.laneHeight ?? Math.min(view.lanes.length * LANE_HEIGHT + 8, AUTO_MAX_HEIGHT);
@@ -84,7 +107,7 @@ export function TimelineRiver({ view, onAction }: Props) {
 
   return (
     <div className="lk-timeline-river">
-      <div className="lk-timeline-ticks" aria-hidden="true">
+      <div className="lk-timeline-ticks" aria-hidden="true" ref={ticksRef}>
         {view.ticks.map((t) => (
           <span key={`${t.label}-${t.position}`} className={`lk-timeline-tick lk-timeline-tick-${t.level}`} style={{ left: `${t.position}%` }}>
             {t.label}
@@ -101,7 +124,7 @@ export function TimelineRiver({ view, onAction }: Props) {
         onPointerCancel={onPointerUp}
         onDoubleClick={() => onAction({ type: 'fit' })}
       >
-        <div className="lk-timeline-bands">
+        <div className="lk-timeline-bands" ref={bandsRef}>
           {view.eraBands.map((b) => (
             <button
               key={b.id}
@@ -167,7 +190,7 @@ export function TimelineRiver({ view, onAction }: Props) {
           </div>
         </div>
       </div>
-      <div className="lk-timeline-minimap" onPointerDown={minimapPress} data-testid="timeline-minimap">
+      <div className="lk-timeline-minimap" onPointerDown={minimapPress} onPointerMove={minimapMove} data-testid="timeline-minimap">
         {view.density.map((b, i) => (
           <span
             key={i}

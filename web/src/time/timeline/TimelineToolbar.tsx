@@ -2,6 +2,7 @@
 // page state or sends one action, and the core answers with the new view.
 import { Button, Input, Segmented, Select, Slider, Space, Switch, Tooltip } from 'antd';
 import { useState } from 'react';
+import { TimelineGuide } from './TimelineGuide';
 import type { TimelineAction, TimelineStateInput, TimelineView } from './types';
 
 interface Props {
@@ -64,6 +65,7 @@ export function TimelineToolbar({ view, state, setState, act, onExport, onClear,
           时代管理
         </Button>
         <Button onClick={onRefresh}>刷新</Button>
+        <TimelineGuide />
       </Space>
       <Space wrap>
         <span className="lk-timeline-label">显示方式</span>

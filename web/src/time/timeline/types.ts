@@ -27,7 +27,7 @@ export interface TimelineStateInput extends TimelinePreferences {
 export type TimelineAction =
   | { type: 'zoomIn' | 'zoomOut' | 'fit' | 'stepBack' | 'stepForward' | 'focusKey' | 'focusEra' }
   | { type: 'slider'; value: number }
-  | { type: 'wheel'; deltaX: number; deltaY: number; ctrl: boolean; shift: boolean; ratio: number }
+  | { type: 'wheel'; deltaX: number; deltaY: number; ctrl: boolean; shift: boolean; ratio: number; repeat?: number }
   | { type: 'dragEnd'; offset: number; width: number }
   | { type: 'minimap'; ratio: number }
   | { type: 'chooseItem'; id: string }

@@ -1,14 +1,18 @@
 // The timeline page's state and its named actions. The core computes the whole view; the page keeps its
-// preferences and transient state, sends them with at most one request per animation frame (actions of
-// one frame are merged, wheel turns summed), and adopts the zoom, centre and choices the core answers.
+// preferences and transient state, sends them with at most one request per animation frame and one at a
+// time (actions queued meanwhile, wheel turns merged), and adopts the zoom, centre and choices the core
+// answers.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { timeline } from '../../api';
 import { subscribeCoalesced } from '../../store/worldChangeBus';
+import { mergeActions } from './mergeActions';
 import { readPreferences, writePreferences } from './timelinePreferences';
 import type { TimelineAction, TimelineNotice, TimelinePreferences, TimelineStateInput, TimelineView } from './types';
 
 export type LoadStatus = 'loading' | 'ready' | 'failed';
 
+// Actions waiting for their turn at most; a page that stalls longer drops the newest.
+const MAX_QUEUED = 16;
 const TRANSIENT = { search: '', eraFilter: 'all', selectedId: '', clusterId: '', zoom: 1, centre: null, listOffset: 0, listLimit: 60 };
 
 function initialState(worldId: string): TimelineStateInput {
@@ -35,49 +39,81 @@ export function useTimelinePage(worldId: string): TimelinePageModel {
   const [notice, setNotice] = useState<TimelineNotice>();
   const stateRef = useRef(state);
   stateRef.current = state;
-  const pending = useRef<{ action?: TimelineAction; rebuild: boolean } | null>(null);
+  // Actions wait here in order (consecutive wheel turns merged) until the request before them has been
+  // answered: each is applied to the zoom and centre the previous answer set, so no step is lost or
+  // computed from a stale window, and the server never holds a backlog of views nobody will see.
+  const queue = useRef<TimelineAction[]>([]);
+  const wanted = useRef<{ request: boolean; rebuild: boolean }>({ request: false, rebuild: false });
+  const inFlight = useRef(false);
   const frame = useRef<number | null>(null);
   const sequence = useRef(0);
 
+  const pump = useRef<() => void>(() => undefined);
   const send = useCallback(() => {
     frame.current = null;
-    const job = pending.current;
-    pending.current = null;
-    if (!job) return;
+    if (inFlight.current) return;
+    const action = queue.current.shift();
+    const { request, rebuild } = wanted.current;
+    if (!action && !request && !rebuild) return;
+    wanted.current = { request: false, rebuild: false };
+    inFlight.current = true;
     const ask = ++sequence.current;
-    const args = { worldId, state: stateRef.current, ...(job.action ? { action: job.action } : {}) };
-    (job.rebuild ? timeline.load(args) : timeline.view(args)).then(
+    const sent = stateRef.current;
+    const args = { worldId, state: sent, ...(action ? { action } : {}) };
+    const settle = () => {
+      if (ask !== sequence.current) return false;
+      inFlight.current = false;
+      pump.current();
+      return true;
+    };
+    (rebuild ? timeline.load(args) : timeline.view(args)).then(
       (answer) => {
         if (ask !== sequence.current) return;
         const next = answer.view.state;
-        setStateValue((s) => {
-          const merged = { ...s, zoom: next.zoom, centre: next.centre, eraFilter: next.eraFilter, selectedId: next.selectedId, clusterId: next.clusterId };
-          stateRef.current = merged;
-          return merged;
-        });
+        // What the core chose replaces what was sent, unless the page changed it meanwhile.
+        const adopt = <K extends keyof TimelineStateInput>(s: TimelineStateInput, key: K) => (s[key] === sent[key] ? next[key] : s[key]);
+        const current = stateRef.current;
+        const merged = {
+          ...current,
+          zoom: adopt(current, 'zoom'),
+          centre: adopt(current, 'centre'),
+          eraFilter: adopt(current, 'eraFilter'),
+          selectedId: adopt(current, 'selectedId'),
+          clusterId: adopt(current, 'clusterId'),
+        };
+        stateRef.current = merged;
+        setStateValue(merged);
         setView(answer.view);
         setStatus('ready');
         if (answer.notice) setNotice(answer.notice);
+        settle();
       },
       () => {
-        if (ask === sequence.current) setStatus('failed');
+        if (settle()) setStatus('failed');
       },
     );
   }, [worldId]);
 
-  /** Queues a request for the next animation frame, merging it with one already waiting. */
-  const schedule = useCallback(
-    (action?: TimelineAction, rebuild = false) => {
-      const waiting = pending.current;
-      let merged = action ?? waiting?.action;
-      if (action?.type === 'wheel' && waiting?.action?.type === 'wheel' && waiting.action.ctrl === action.ctrl) {
-        merged = { ...action, deltaX: action.deltaX + waiting.action.deltaX, deltaY: action.deltaY + waiting.action.deltaY };
-      }
-      pending.current = { action: merged, rebuild: rebuild || Boolean(waiting?.rebuild) };
-      if (frame.current === null) frame.current = requestAnimationFrame(send);
-    },
-    [send],
-  );
+  pump.current = () => {
+    if (inFlight.current || frame.current !== null) return;
+    if (queue.current.length === 0 && !wanted.current.request && !wanted.current.rebuild) return;
+    frame.current = requestAnimationFrame(send);
+  };
+
+  /** Queues an action (or a request for the current state) for the next free animation frame. */
+  const schedule = useCallback((action?: TimelineAction, rebuild = false) => {
+    if (action) {
+      const q = queue.current;
+      const last = q[q.length - 1];
+      const merged = last ? mergeActions(last, action) : null;
+      if (merged) q[q.length - 1] = merged;
+      else if (q.length < MAX_QUEUED) q.push(action);
+    } else {
+      wanted.current.request = true;
+    }
+    if (rebuild) wanted.current.rebuild = true;
+    pump.current();
+  }, []);
 
   useEffect(() => {
     const restored = initialState(worldId);
@@ -91,7 +127,10 @@ export function useTimelinePage(worldId: string): TimelinePageModel {
       unsubscribe();
       if (frame.current !== null) cancelAnimationFrame(frame.current);
       frame.current = null;
-      pending.current = null;
+      queue.current = [];
+      wanted.current = { request: false, rebuild: false };
+      inFlight.current = false;
+      sequence.current++;
     };
   }, [worldId, schedule]);
 

@@ -153,6 +153,27 @@ export const timelineTexts: Record<string, string> = {
     'No eras yet. Start with one such as “Mythic Age / Age of Kingdoms / Imperial Expansion”.',
   '未命名时代': 'Untitled era',
   '元年': 'Year 0',
+  '已定时间': 'Dated',
+  // Guide
+  '时间线使用指南': 'Timeline guide',
+  '时间从哪里来': 'Where the dates come from',
+  '时间线读取各模块里的世界日期和日期范围字段，以及历法中标记为在时间线显示的节日。每次打开或点击“刷新”都会重新整理时间索引。':
+    'The timeline reads the world date and date range fields of every content type, and the calendar holidays marked for the timeline. Opening the page or pressing “Refresh” rebuilds the time index.',
+  '缩放与移动': 'Zooming and moving',
+  '按住 Ctrl 滚动鼠标滚轮，以指针所在的年份为中心缩放；按住 Shift 滚动可左右移动；放大后也可以直接拖动河流。双击河流回到全局。':
+    'Hold Ctrl and turn the mouse wheel to zoom around the year under the pointer; hold Shift and turn it to move sideways; once zoomed in you can also drag the river. Double-click the river to see everything again.',
+  '小地图': 'Minimap',
+  '河流下方的小地图显示全部年代和记录密度，方框是当前看到的范围；放大后在小地图上按下或拖动即可跳到那里。':
+    'The minimap under the river shows every year and how dense the records are; the frame is what you see now. Once zoomed in, press or drag on the minimap to go there.',
+  '聚合与收起': 'Clusters and folding',
+  '相近的普通事件会合成一个圆形计数，点开可以查看其中的记录；视野很宽时，不分级或较低层级的事件会自动收起，放大后重新出现。':
+    'Ordinary events close together become one round count; open it to see its records. At wide spans, unranked and lower-level events are folded away and come back as you zoom in.',
+  '时代': 'Eras',
+  '在“时代管理”中创建时代后，它们会作为背景色带出现在河流上方；点击色带即可按该时代筛选。':
+    'Eras created in “Manage eras” appear as coloured bands above the river; click a band to filter by that era.',
+  '其他视图': 'Other views',
+  '“多线对照”按模块、类型、关联对象或时代分线比较；“编年史”按章节整理，并可导出为文本文档；“卡片列表”逐条列出记录。':
+    '“Compare lines” sets lines side by side by content type, kind, related entry or era; “Chronicle” groups records into chapters and exports them as a text document; “Card list” lists the records one by one.',
 };
 
 /** Timeline texts that carry numbers or names. */
