@@ -4,8 +4,6 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-#include <vector>
-
 #include "core/text/js_string.h"
 
 namespace lk::worlds {
@@ -55,8 +53,7 @@ std::string normaliseSearchText(std::string_view text) {
   return out;
 }
 
-std::string compactSearchText(std::string_view text) {
-  const std::string normal = normaliseSearchText(text);
+std::string compactOfNormal(const std::string& normal) {
   std::string out;
   for (std::size_t i = 0; i < normal.size();) {
     const char32_t c = text::decodeUtf8(normal, i);
@@ -65,34 +62,51 @@ std::string compactSearchText(std::string_view text) {
   return out;
 }
 
-int scoreEntryForQuery(std::string_view query, const ScoredEntryTexts& entry) {
-  const std::string q = normaliseSearchText(query);
-  if (q.empty()) return 1;
-  const std::string qc = compactSearchText(query);
-  const std::string title = normaliseSearchText(entry.title), titleC = compactSearchText(entry.title);
-  const std::string module = normaliseSearchText(entry.moduleName);
-  const std::string search = normaliseSearchText(entry.searchText), searchC = compactSearchText(entry.searchText);
-  int score = 0;
-  if (title == q || (!qc.empty() && titleC == qc)) score += 160;
-  if (contains(title, q) || contains(titleC, qc)) score += 110;
-  if (contains(module, q)) score += 45;
-  if (contains(search, q) || contains(searchC, qc)) score += 70;
-  std::vector<std::string> words;
-  for (std::size_t start = 0; start <= q.size();) {
-    const std::size_t end = q.find(' ', start);
-    const std::string word = q.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!word.empty()) words.push_back(word);
+std::string compactSearchText(std::string_view text) { return compactOfNormal(normaliseSearchText(text)); }
+
+PreparedQuery prepareQuery(std::string_view query) {
+  PreparedQuery q;
+  q.normal = normaliseSearchText(query);
+  q.compact = compactOfNormal(q.normal);
+  for (std::size_t start = 0; start <= q.normal.size();) {
+    const std::size_t end = q.normal.find(' ', start);
+    const std::string word = q.normal.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!word.empty()) q.words.emplace_back(word, compactOfNormal(word));
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  if (words.size() > 1) {
+  return q;
+}
+
+PreparedEntryTexts prepareEntryTexts(const ScoredEntryTexts& entry) {
+  PreparedEntryTexts out;
+  out.title = normaliseSearchText(entry.title);
+  out.titleCompact = compactOfNormal(out.title);
+  out.moduleName = normaliseSearchText(entry.moduleName);
+  out.searchText = normaliseSearchText(entry.searchText);
+  out.searchCompact = compactOfNormal(out.searchText);
+  return out;
+}
+
+int scorePrepared(const PreparedQuery& q, const PreparedEntryTexts& e) {
+  if (q.normal.empty()) return 1;
+  int score = 0;
+  if (e.title == q.normal || (!q.compact.empty() && e.titleCompact == q.compact)) score += 160;
+  if (contains(e.title, q.normal) || contains(e.titleCompact, q.compact)) score += 110;
+  if (contains(e.moduleName, q.normal)) score += 45;
+  if (contains(e.searchText, q.normal) || contains(e.searchCompact, q.compact)) score += 70;
+  if (q.words.size() > 1) {
     bool all = true;
-    for (const auto& w : words) {
-      if (!contains(search, w) && !contains(searchC, compactSearchText(w))) all = false;
+    for (const auto& [normal, compact] : q.words) {
+      if (!contains(e.searchText, normal) && !contains(e.searchCompact, compact)) all = false;
     }
     if (all) score += 35;
   }
   return score;
+}
+
+int scoreEntryForQuery(std::string_view query, const ScoredEntryTexts& entry) {
+  return scorePrepared(prepareQuery(query), prepareEntryTexts(entry));
 }
 
 }  // namespace lk::worlds

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lk::worlds {
 
@@ -12,6 +14,8 @@ std::string normaliseSearchText(std::string_view text);
 // The normalised text without spaces and the punctuation · ・ , ， 、 。 . : ： ; ； | ｜ / \ - _ — ( ) （ ）
 // [ ] 【 】 「 」 『 』 " ' “ ” ‘ ’.
 std::string compactSearchText(std::string_view text);
+// The compact form of a text already normalised.
+std::string compactOfNormal(const std::string& normal);
 
 struct ScoredEntryTexts {
   std::string title;
@@ -25,5 +29,21 @@ struct ScoredEntryTexts {
 // search text contains it (either form), + 35 when a query of several words has every word in the
 // search text (normalised or compact).
 int scoreEntryForQuery(std::string_view query, const ScoredEntryTexts& entry);
+
+// A query normalised once for scoring many entries.
+struct PreparedQuery {
+  std::string normal, compact;
+  std::vector<std::pair<std::string, std::string>> words;  // normal and compact form of each word
+};
+PreparedQuery prepareQuery(std::string_view query);
+
+// An entry's texts normalised once, so that a chooser query over a whole world only compares.
+struct PreparedEntryTexts {
+  std::string title, titleCompact, moduleName, searchText, searchCompact;
+};
+PreparedEntryTexts prepareEntryTexts(const ScoredEntryTexts& entry);
+
+// The same score as scoreEntryForQuery over prepared forms.
+int scorePrepared(const PreparedQuery& query, const PreparedEntryTexts& entry);
 
 }  // namespace lk::worlds

@@ -1,0 +1,185 @@
+// The main-entry chooser and the add-entries list of the setting packs page.
+#include "core/worlds/collection_candidates.h"
+
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/common/core_error.h"
+#include "core/common/input_bounds.h"
+#include "core/store/tree_node_order.h"
+#include "core/text/js_string.h"
+#include "core/worlds/collection_entries.h"
+#include "core/worlds/collection_entry_score.h"
+#include "core/worlds/collection_tree.h"
+
+namespace lk::worlds {
+namespace {
+
+using store::tree::field;
+
+constexpr std::size_t kCap = 80;
+constexpr char kSeparator = '\x1f';
+
+void requireWorld(store::Store& store, const std::string& worldId) {
+  store::Database* db = store.database();
+  if (db == nullptr || !db->table("worlds").get(worldId)) {
+    throw CoreError("WORLD_NOT_FOUND", "World " + worldId + " not found.");
+  }
+}
+
+// The digest's search text ends with the field values' text; the part before it holds title, summary,
+// notes and tags, each followed by the separator.
+std::size_t fieldValuesStart(const std::string& searchText) {
+  if (searchText.size() < 2) return 0;
+  const std::size_t at = searchText.rfind(kSeparator, searchText.size() - 2);
+  return at == std::string::npos ? 0 : at + 1;
+}
+
+// Title, summary, notes and tags, the module name, then the field values, joined by spaces.
+std::string scoredSearchText(const EntryListRow& row, const std::string& moduleName) {
+  const std::size_t cut = fieldValuesStart(row.searchText);
+  std::string out = row.searchText.substr(0, cut);
+  out += moduleName;
+  out += ' ';
+  out.append(row.searchText, cut);
+  std::replace(out.begin(), out.end(), kSeparator, ' ');
+  return out;
+}
+
+struct CachedTexts {
+  std::string title, moduleName, searchText;  // what the prepared forms were made from
+  PreparedEntryTexts prepared;
+};
+
+// Normalising every entry for every keystroke of the chooser would cost far more than the comparison;
+// the prepared forms are kept per world and made again only for an entry whose texts differ.
+class PreparedTextCache {
+ public:
+  template <typename Visit>
+  void forEach(const std::string& key, const CollectionEntries& entries, Visit&& visit) {
+    std::lock_guard lock(mutex_);
+    auto& previous = worldOf(key);
+    std::unordered_map<std::string, CachedTexts> next;
+    next.reserve(entries.byId.size());
+    for (const auto& [id, row] : entries.byId) {
+      const std::string moduleName = entries.moduleNameOf(row->moduleId);
+      std::string search = scoredSearchText(*row, moduleName);
+      auto old = previous.find(id);
+      CachedTexts texts;
+      if (old != previous.end() && old->second.title == row->title && old->second.moduleName == moduleName &&
+          old->second.searchText == search) {
+        texts = std::move(old->second);
+      } else {
+        texts.prepared = prepareEntryTexts({row->title, moduleName, search});
+        texts.title = row->title;
+        texts.moduleName = moduleName;
+        texts.searchText = std::move(search);
+      }
+      visit(*row, texts.prepared);
+      next.emplace(id, std::move(texts));
+    }
+    previous = std::move(next);
+  }
+
+ private:
+  std::unordered_map<std::string, CachedTexts>& worldOf(const std::string& key) {
+    for (auto it = worlds_.begin(); it != worlds_.end(); ++it) {
+      if (it->first == key) {
+        worlds_.splice(worlds_.begin(), worlds_, it);
+        return worlds_.front().second;
+      }
+    }
+    worlds_.emplace_front(key, std::unordered_map<std::string, CachedTexts>{});
+    while (worlds_.size() > 4) worlds_.pop_back();
+    return worlds_.front().second;
+  }
+
+  std::mutex mutex_;
+  std::list<std::pair<std::string, std::unordered_map<std::string, CachedTexts>>> worlds_;
+};
+
+PreparedTextCache& preparedTexts() {
+  static PreparedTextCache* cache = new PreparedTextCache();
+  return *cache;
+}
+
+struct Ranked {
+  const EntryListRow* row;
+  int score;
+};
+
+bool newerFirst(const EntryListRow& a, const EntryListRow& b) {
+  if (a.updatedAt != b.updatedAt) return a.updatedAt > b.updatedAt;
+  if (a.titleKey != b.titleKey) return a.titleKey < b.titleKey;
+  return a.id < b.id;
+}
+
+Json listOf(std::vector<Ranked>& ranked, const CollectionEntries& entries, bool withScore) {
+  const std::size_t shown = std::min(ranked.size(), kCap);
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
+                    [](const Ranked& a, const Ranked& b) {
+                      if (a.score != b.score) return a.score > b.score;
+                      return newerFirst(*a.row, *b.row);
+                    });
+  Json items = Json::array();
+  for (std::size_t i = 0; i < shown; ++i) {
+    const EntryListRow& r = *ranked[i].row;
+    Json item = {{"id", r.id},
+                 {"title", r.title},
+                 {"moduleName", entries.moduleNameOf(r.moduleId)},
+                 {"summary", r.summary},
+                 {"updatedAt", r.updatedAt}};
+    if (withScore) item["score"] = ranked[i].score;
+    items.push_back(std::move(item));
+  }
+  return Json{{"total", static_cast<std::int64_t>(ranked.size())}, {"items", std::move(items)}};
+}
+
+}  // namespace
+
+Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query) {
+  requireTextWithin(query, kMaxLabelLength, "A search");
+  requireWorld(store, worldId);
+  const CollectionEntries entries = readCollectionEntries(store, worldId);
+  const PreparedQuery q = prepareQuery(query);
+  std::vector<Ranked> ranked;
+  ranked.reserve(entries.byId.size());
+  preparedTexts().forEach(worldId, entries, [&](const EntryListRow& row, const PreparedEntryTexts& texts) {
+    const int score = scorePrepared(q, texts);
+    if (score > 0) ranked.push_back({&row, score});
+  });
+  return listOf(ranked, entries, true);
+}
+
+Json addCandidates(store::Store& store, const std::string& worldId, const std::string& folderId,
+                   const std::string& query) {
+  requireTextWithin(query, kMaxLabelLength, "A search");
+  requireTextWithin(folderId, kMaxLabelLength, "A folder id");
+  requireWorld(store, worldId);
+  const CollectionTree tree = readCollectionTree(store, worldId);
+  if (tree.folder(folderId) == nullptr) throw CoreError("TREE_FOLDER_NOT_FOUND");
+  std::unordered_set<std::string> direct;
+  for (const Json* n : tree.childrenOf(folderId)) {
+    if (store::tree::isEntryNode(*n)) direct.insert(field(*n, "refId"));
+  }
+  const CollectionEntries entries = readCollectionEntries(store, worldId);
+  const std::string needle = text::toLower(text::jsTrim(query));
+  std::unordered_map<std::string, std::string> moduleKeys;
+  std::vector<Ranked> ranked;
+  for (const auto& [id, row] : entries.byId) {
+    if (direct.count(id)) continue;
+    if (!needle.empty()) {
+      auto key = moduleKeys.find(row->moduleId);
+      if (key == moduleKeys.end()) key = moduleKeys.emplace(row->moduleId, text::toLower(entries.moduleNameOf(row->moduleId))).first;
+      const std::string_view own(row->searchText.data(), fieldValuesStart(row->searchText));
+      if (own.find(needle) == std::string_view::npos && key->second.find(needle) == std::string::npos) continue;
+    }
+    ranked.push_back({row, 0});
+  }
+  return listOf(ranked, entries, false);
+}
+
+}  // namespace lk::worlds
