@@ -56,7 +56,11 @@ function workspaceChildren(): RouteObject[] {
       handle: { title: '标签索引｜世界观关键词与资料检索｜砚屿' },
       ...lazyPage(async () => (await import('../worlds/tags/TagIndexPage')).TagIndexPage),
     },
-    page('collections', '设定包｜世界观条目分组管理｜砚屿', coming('资料分组')),
+    {
+      path: 'collections',
+      handle: { title: '设定包｜世界观条目分组管理｜砚屿' },
+      ...lazyPage(async () => (await import('../worlds/collections/CollectionsPage')).CollectionsPage),
+    },
     page('materials', '设定整理台｜创作资料提取与整理｜砚屿', coming('资料整理台')),
     {
       path: 'annotations',
