@@ -81,17 +81,23 @@ describe('world map', () => {
     page.on('pageerror', (e) => errors.push(e.message));
     await page.goto(`${program.origin}/world/${worldId}/map`);
     await page.getByText('还没有可用地图').waitFor();
+    await page.getByText('上传一张地图底图后，就可以添加点位、路线、区域，并绑定世界观条目。').waitFor();
+    await page.getByRole('button', { name: '新建地图' }).click();
     await page.getByTestId('map-file').setInputFiles({ name: '群岛.png', mimeType: 'image/png', buffer: png(400, 300) });
     await page.waitForURL(/\/map\/world_map_[^/]+\/edit$/);
     // The image is shown from a blob address fetched with the token.
     await expect.poll(() => page.locator('[data-testid="map-viewport"] img').getAttribute('src')).toMatch(/^blob:/);
 
-    await page.getByLabel('图层名称').fill('港口层');
     await page.getByRole('button', { name: '新建图层' }).click();
+    await page.getByLabel('图层名称').fill('港口层');
+    await page.getByRole('button', { name: '创建图层' }).click();
     await expect.poll(() => page.getByTestId('map-layer').count()).toBe(2);
 
     await page.getByRole('button', { name: '点位' }).click();
-    const viewport = page.getByTestId('map-viewport');
+    // The map opens fitted (zoom 1 for this small picture), so a click on the overlay at (x, y) is
+    // the picture's pixel (x, y).
+    const viewport = page.getByTestId('map-overlay');
+    await expect.poll(() => page.getByTestId('map-zoom').innerText()).toBe('100%');
     await viewport.click({ position: { x: 120, y: 90 } });
     const dialog = page.locator('.ant-modal');
     await dialog.getByText('保存地图元素').waitFor();
@@ -123,9 +129,11 @@ describe('world map', () => {
     await expect.poll(() => circle.count()).toBe(1);
     expect(await circle.getAttribute('cx')).toBe('120');
 
-    await page.getByTestId('map-layer').first().getByRole('button', { name: '隐藏' }).click();
+    // A new layer becomes the active one, so the point lies on 港口层.
+    const portLayer = page.getByTestId('map-layer').filter({ hasText: '港口层' });
+    await portLayer.getByRole('button', { name: '隐藏' }).click();
     await expect.poll(() => circle.count()).toBe(0);
-    await page.getByTestId('map-layer').first().getByRole('button', { name: '显示' }).click();
+    await portLayer.getByRole('button', { name: '显示' }).click();
     await expect.poll(() => circle.count()).toBe(1);
 
     const [picture] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出地图成品图' }).click()]);
@@ -154,6 +162,57 @@ describe('world map', () => {
     await page.close();
   });
 
+  it('previews, renames and saves the map in the manager, finds features and shows one in the drawer', async () => {
+    const page = await context.newPage();
+    await page.goto(`${program.origin}/world/${worldId}/map`);
+    const preview = page.getByTestId('map-preview');
+    await expect.poll(() => preview.locator('circle').count()).toBe(1);
+    await page.getByRole('button', { name: '编辑地图信息' }).click();
+    const info = page.locator('.ant-modal').filter({ hasText: '编辑地图信息' });
+    await info.getByLabel('地图名称').fill('  ');
+    await info.getByRole('button', { name: '保存地图信息' }).click();
+    await info.getByText('地图名称不能为空。').waitFor();
+    await info.getByLabel('地图名称').fill('群岛全图');
+    await info.getByRole('button', { name: '保存地图信息' }).click();
+    await page.getByTestId('map-list-item').filter({ hasText: '群岛全图' }).waitFor();
+    await page.getByRole('button', { name: '保存当前地图' }).click();
+    await expect.poll(() => page.getByTestId('map-status').innerText()).toBe('已保存「群岛全图」，返回本页会自动回显');
+    await page.getByText('下次回到世界地图时，会优先打开这张地图。').waitFor();
+    await shot(page, 'world-map-manager-zh.png');
+
+    // A click on a feature of the preview opens its map's editor.
+    await preview.locator('circle').click();
+    await page.waitForURL(/\/edit$/);
+    const search = page.getByPlaceholder('搜索地点 / 区域 / 路线 / 绑定条目');
+    await search.fill('风暴');
+    await expect.poll(() => page.getByTestId('map-feature-row').allInnerTexts()).toEqual([expect.stringContaining('新地点')]);
+    await search.fill('找不到的地方');
+    await page.getByText('没有匹配的地图元素。').waitFor();
+    await search.fill('');
+    await page.getByTestId('map-feature-row').filter({ hasText: '新地点' }).click();
+    const drawer = page.getByTestId('map-feature-details');
+    await drawer.getByText('港口层').waitFor();
+    expect(await drawer.innerText()).toContain('风暴港');
+    expect(await drawer.innerText()).toContain('暂无备注。');
+    expect(await drawer.innerText()).toContain('Point');
+    await shot(page, 'world-map-drawer-zh.png');
+    await drawer.getByRole('button', { name: '打开绑定条目' }).click();
+    await page.waitForURL(/\/entries\/e_port\?returnTo=/);
+    expect(decodeURIComponent(page.url().split('returnTo=')[1])).toMatch(/\/map\/world_map_[^/]+\/edit$/);
+    await page.close();
+  });
+
+  it('shows only a notice in a window narrower than 900 pixels', async () => {
+    const page = await context.newPage();
+    await page.setViewportSize({ width: 899, height: 800 });
+    await page.goto(`${program.origin}/world/${worldId}/map`);
+    await page.getByText('这个功能建议在电脑上使用').waitFor();
+    expect(await page.getByRole('button', { name: '新建地图' }).count()).toBe(0);
+    await page.setViewportSize({ width: 900, height: 800 });
+    await page.getByRole('button', { name: '新建地图' }).waitFor();
+    await page.close();
+  });
+
   it('reads in English', async () => {
     const page = await context.newPage();
     await page.addInitScript(() => localStorage.setItem('lorekeep-language', 'en-US'));
@@ -161,7 +220,15 @@ describe('world map', () => {
     await page.goto(`${program.origin}/world/${worldId}/map/${maps[0].id}/edit`);
     await page.getByRole('button', { name: 'Back to Map List' }).waitFor();
     await page.getByText('Default annotation layer').waitFor();
+    await page.getByPlaceholder('Search places / areas / routes / bound entries').waitFor();
+    // The default name 新地点 reads in English too, like every default text.
+    await page.getByTestId('map-feature-row').filter({ hasText: /新地点|New place/ }).first().click();
+    await page.getByTestId('map-feature-details').waitFor();
+    await page.getByText('Geometry type').waitFor();
     await shot(page, 'world-map-en.png');
+    await page.setViewportSize({ width: 899, height: 800 });
+    await page.getByText('This feature is meant for a computer').waitFor();
+    await page.setViewportSize({ width: 1280, height: 900 });
     await page.goto(`${program.origin}/world/${worldId}/map`);
     await page.getByRole('button', { name: 'Edit' }).first().waitFor();
     await shot(page, 'world-map-list-en.png');

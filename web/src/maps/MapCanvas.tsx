@@ -1,21 +1,14 @@
-// The map drawing surface: the base image at its pixel size under an SVG overlay of the features of
-// the visible layers and the draft, translated by the pan and scaled by the zoom.
+// The map drawing surface: the base image at its pixel size under an SVG overlay of the given
+// features and the draft, translated by the pan and scaled by the zoom. The transform sits on its
+// own compositor layer and the features are a memoised layer, so a pan frame only moves pixels.
 import type { MapFeature } from '../store/records';
+import { FeatureLayer, featureIdAt } from './FeatureLayer';
+import type { Point } from './mapVocabulary';
 
 export interface View {
   zoom: number;
   panX: number;
   panY: number;
-}
-
-type Point = [number, number];
-
-function pointsOf(f: MapFeature): Point[] {
-  const g = f.geometry as { type?: string; coordinates?: unknown };
-  if (g?.type === 'Point') return [g.coordinates as Point];
-  if (g?.type === 'LineString') return g.coordinates as Point[];
-  if (g?.type === 'Polygon') return (g.coordinates as Point[][])[0] ?? [];
-  return [];
 }
 
 export function MapCanvas(props: {
@@ -24,64 +17,50 @@ export function MapCanvas(props: {
   height: number;
   view: View;
   features: MapFeature[];
-  draft: Point[];
-  draftType: string;
-  onPointerDown: (e: React.PointerEvent<HTMLDivElement>) => void;
-  onPointerMove: (e: React.PointerEvent<HTMLDivElement>) => void;
-  onPointerUp: (e: React.PointerEvent<HTMLDivElement>) => void;
-  onSelect: (id: string) => void;
+  selectedId?: string;
+  draft?: Point[];
+  draftType?: string;
+  viewHeight?: number | string;
+  onPointerDown?: (e: React.PointerEvent<HTMLDivElement>) => void;
+  onPointerMove?: (e: React.PointerEvent<HTMLDivElement>) => void;
+  onPointerUp?: (e: React.PointerEvent<HTMLDivElement>) => void;
+  /** Picks a feature on pointer down, for a surface without its own pointer handling (the preview). */
+  onSelect?: (id: string) => void;
 }) {
-  const { view, width, height } = props;
-  const line = (pts: Point[]) => pts.map((p) => p.join(',')).join(' ');
+  const { view, width, height, draft = [] } = props;
+  const pick = (e: React.PointerEvent) => {
+    const id = featureIdAt(e.target);
+    if (!id || !props.onSelect) return;
+    e.stopPropagation();
+    props.onSelect(id);
+  };
   return (
     <div
       className="map-viewport"
       data-testid="map-viewport"
-      style={{ position: 'relative', overflow: 'hidden', height: 560, background: '#ece6da', borderRadius: 8, cursor: 'crosshair' }}
+      style={{ position: 'relative', overflow: 'hidden', height: props.viewHeight ?? 560, background: '#ece6da', borderRadius: 8, cursor: props.onPointerDown ? 'crosshair' : 'default', touchAction: 'none' }}
       onPointerDown={props.onPointerDown}
       onPointerMove={props.onPointerMove}
       onPointerUp={props.onPointerUp}
     >
       <div
         style={{
-          position: 'absolute', left: 0, top: 0, width, height, transformOrigin: '0 0',
+          position: 'absolute', left: 0, top: 0, width, height, transformOrigin: '0 0', willChange: 'transform',
           transform: `translate(${view.panX}px, ${view.panY}px) scale(${view.zoom})`,
         }}
       >
-        {props.imageUrl && <img src={props.imageUrl} width={width} height={height} alt="" draggable={false} style={{ display: 'block' }} />}
-        <svg width={width} height={height} style={{ position: 'absolute', left: 0, top: 0 }} data-testid="map-overlay">
-          {props.features.map((f) => {
-            const pts = pointsOf(f);
-            const style = (f.style ?? {}) as { color?: string; fillColor?: string; opacity?: number; strokeWidth?: number };
-            const color = style.color ?? '#6f8177';
-            const pick = (e: React.PointerEvent) => {
-              e.stopPropagation();
-              props.onSelect(f.id);
-            };
-            const first = pts[0];
-            return (
-              <g key={f.id} data-feature-id={f.id} onPointerDown={pick} style={{ cursor: 'pointer' }}>
-                {f.featureType === 'point' && first && (
-                  <circle cx={first[0]} cy={first[1]} r={8} fill={style.fillColor ?? color} stroke="#fffdf8" strokeWidth={3} />
-                )}
-                {f.featureType === 'line' && (
-                  <polyline points={line(pts)} fill="none" stroke={color} strokeWidth={style.strokeWidth ?? 2} opacity={style.opacity} strokeLinecap="round" strokeLinejoin="round" />
-                )}
-                {f.featureType === 'polygon' && (
-                  <polygon points={line(pts)} fill={style.fillColor ?? 'rgba(125, 143, 132, .24)'} fillOpacity={style.opacity} stroke={color} strokeWidth={style.strokeWidth ?? 2} />
-                )}
-                {first && (
-                  <text x={first[0] + 8} y={first[1] - 8} fontSize={18} fontWeight={700} fill="#36423c" stroke="#fffdf8" strokeWidth={4} paintOrder="stroke">
-                    {f.name}
-                  </text>
-                )}
-              </g>
-            );
-          })}
-          {props.draft.length > 0 && (
+        {props.imageUrl ? (
+          <img src={props.imageUrl} width={width} height={height} alt="" draggable={false} decoding="async" style={{ display: 'block' }} />
+        ) : (
+          <div style={{ width, height, background: '#f3eee4' }} />
+        )}
+        <svg width={width} height={height} style={{ position: 'absolute', left: 0, top: 0 }} data-testid="map-overlay" onPointerDown={props.onSelect ? pick : undefined}>
+          <FeatureLayer features={props.features} selectedId={props.selectedId} />
+          {draft.length > 0 && (
             <g pointerEvents="none">
-              {props.draftType !== 'point' && <polyline points={line(props.draft)} fill="none" stroke="#c0563f" strokeWidth={2} strokeDasharray="6 4" />}
-              {props.draft.map((p, i) => <circle key={i} cx={p[0]} cy={p[1]} r={5} fill="#c0563f" />)}
+              {props.draftType === 'line' && <polyline points={draft.map((p) => p.join(',')).join(' ')} fill="none" stroke="#c0563f" strokeWidth={2} strokeDasharray="6 4" />}
+              {props.draftType === 'polygon' && <polygon points={draft.map((p) => p.join(',')).join(' ')} fill="rgba(192, 86, 63, .12)" stroke="#c0563f" strokeWidth={2} strokeDasharray="6 4" />}
+              {draft.map((p, i) => <circle key={i} cx={p[0]} cy={p[1]} r={5} fill="#c0563f" />)}
             </g>
           )}
         </svg>

@@ -9,13 +9,3 @@ export async function readImageFile(file: File): Promise<{ base64: string; width
   for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   return { base64: btoa(binary), width, height };
 }
-
-/** Saves a text or blob as a download, revoking the address afterwards. */
-export function download(name: string, data: Blob) {
-  const url = URL.createObjectURL(data);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  a.click();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}

@@ -1,0 +1,70 @@
+// One open map as the pages hold it: the record, its layers and features, the entries a feature can
+// bind to, and the base image as a blob address fetched with the token (revoked when it goes away).
+import { useCallback, useEffect, useState } from 'react';
+import { worldMaps } from '../api';
+import { fetchMapImage } from '../api/mapImages';
+import type { MapFeature, MapLayer, WorldMapRecord } from '../store/records';
+
+export interface MapDocument {
+  /** undefined while loading, null when the map is not the world's. */
+  map: WorldMapRecord | null | undefined;
+  layers: MapLayer[];
+  features: MapFeature[];
+  entries: { id: string; title: string }[];
+  imageUrl: string;
+  imageError: string;
+  reload: () => Promise<WorldMapRecord | null>;
+}
+
+export function useMapDocument(worldId: string, mapId: string | undefined): MapDocument {
+  const [map, setMap] = useState<WorldMapRecord | null | undefined>(undefined);
+  const [layers, setLayers] = useState<MapLayer[]>([]);
+  const [features, setFeatures] = useState<MapFeature[]>([]);
+  const [entries, setEntries] = useState<{ id: string; title: string }[]>([]);
+  const [imageUrl, setImageUrl] = useState('');
+  const [imageError, setImageError] = useState('');
+
+  const reload = useCallback(async () => {
+    if (!mapId) {
+      setMap(null);
+      setLayers([]);
+      setFeatures([]);
+      return null;
+    }
+    const opened = await worldMaps.openMap({ worldId, mapId });
+    setMap(opened?.map ?? null);
+    setLayers(opened?.layers ?? []);
+    setFeatures(opened?.features ?? []);
+    return opened?.map ?? null;
+  }, [worldId, mapId]);
+
+  const assetId = map?.baseLayer?.assetId;
+  useEffect(() => {
+    setMap(undefined);
+    void reload();
+  }, [reload]);
+  useEffect(() => {
+    void worldMaps.entryChoices({ worldId }).then(setEntries, () => setEntries([]));
+  }, [worldId]);
+  useEffect(() => {
+    setImageUrl('');
+    setImageError('');
+    if (!assetId) return;
+    let url = '';
+    let live = true;
+    fetchMapImage(worldId, assetId).then(
+      (u) => {
+        url = u;
+        if (live) setImageUrl(u);
+        else URL.revokeObjectURL(u);
+      },
+      (e: Error) => live && setImageError(e.message),
+    );
+    return () => {
+      live = false;
+      if (url) URL.revokeObjectURL(url);
+    };
+  }, [worldId, assetId]);
+
+  return { map, layers, features, entries, imageUrl, imageError, reload };
+}
