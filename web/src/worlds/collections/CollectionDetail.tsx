@@ -77,7 +77,10 @@ export function CollectionDetail({ detail, base, actions }: { detail: Detail; ba
           <li key={e.entryId}>
             <strong>{e.title}</strong>
             <span className="lk-muted">{e.moduleName}</span>
-            <span className="lk-muted">{e.folderTitle}</span>
+            <span className="lk-muted lk-pack-holder">
+              <span aria-hidden>📁</span>
+              {e.folderTitle}
+            </span>
             <Link to={entryLink(e.entryId)}>打开</Link>
             <Button size="small" onClick={() => actions.removeEntry(e)}>
               移出
