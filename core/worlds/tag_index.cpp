@@ -11,15 +11,12 @@
 #include "core/store/entry_repository.h"
 #include "core/text/collation.h"
 #include "core/text/js_string.h"
+#include "core/worlds/entry_list_index.h"
 
 namespace lk::worlds {
 namespace {
 
 constexpr const char* kUnknownModule = "未知模块";
-
-struct TaggedEntry {
-  std::string id, moduleId, title, summary, updatedAt;
-};
 
 struct Summary {
   std::string key, name, latestUpdate;
@@ -33,50 +30,59 @@ struct ModuleRow {
   std::int64_t count;
 };
 
-// The tags of the world's entries, read from the tag side table beside the extracted columns: only the
-// summaries of tagged entries are taken out of their documents.
-// Summaries are parsed out of the documents only for a search, the one use they have: that extraction
-// costs more than the rest of the read.
-std::vector<Summary> readSummaries(store::Database& db, const std::string& worldId, bool withSummaries,
-                                   std::vector<TaggedEntry>& entries) {
-  auto s = db.connection().prepare(
-      std::string("SELECT e.id, CASE WHEN typeof(e.moduleId) = 'text' THEN e.moduleId ELSE '' END, "
-                  "CASE WHEN typeof(e.title) = 'text' THEN e.title ELSE '' END, "
-                  "CASE WHEN typeof(e.updatedAt) = 'text' THEN e.updatedAt ELSE '' END, ") +
-      (withSummaries ? "CASE WHEN json_type(e.doc, '$.summary') = 'text' THEN json_extract(e.doc, '$.summary') ELSE '' END, "
-                     : "'', ") +
-      "x.value FROM entries__tags AS x JOIN entries AS e ON e.id = x.id "
-      "WHERE e.worldId = ?1 AND typeof(x.value) = 'text' ORDER BY e.updatedAt DESC, e.id");
-  s.bind(1, worldId);
+// The lower-cased title and summary: the first two parts of the digest's search text.
+std::pair<std::string_view, std::string_view> loweredTitleAndSummary(const EntryListRow& row) {
+  const std::string_view all = row.searchText;
+  const std::size_t first = all.find('\x1f');
+  if (first == std::string_view::npos) return {all, {}};
+  const std::size_t second = all.find('\x1f', first + 1);
+  return {all.substr(0, first), all.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1)};
+}
+
+// The tags of the world's entries, read from the entry digest the entry list keeps up to date, so
+// that neither the documents nor the tag side table are read again for each view.
+std::vector<Summary> readSummaries(store::Database& db, const std::string& worldId,
+                                   std::vector<const EntryListRow*>& entries) {
+  for (const auto& m : entryListRows(db, worldId).byModule) {
+    for (const EntryListRow* r : m.rows) {
+      if (!r->tags.empty()) entries.push_back(r);
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const EntryListRow* a, const EntryListRow* b) {
+    if (a->updatedAt != b->updatedAt) return a->updatedAt > b->updatedAt;
+    return a->id < b->id;
+  });
   constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
   std::unordered_map<std::string, std::size_t> byKey, byText;
   std::vector<Summary> out;
-  std::string lastId;
-  while (s.step()) {
-    const std::string id(s.text(0));
-    if (entries.empty() || lastId != id) {
-      entries.push_back({id, std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(4)), std::string(s.text(3))});
-      lastId = id;
-    }
-    // A world has few distinct tag texts and many rows: each text is trimmed and lower-cased once.
-    const std::string_view raw = s.text(5);
-    auto known = byText.find(std::string(raw));
-    if (known == byText.end()) {
-      const std::string name = text::jsTrim(raw);
-      std::size_t at = kNoTag;
-      if (!name.empty()) {
-        std::string key = text::toLower(name);
-        auto [it, fresh] = byKey.emplace(key, out.size());
-        if (fresh) out.push_back({std::move(key), name, entries.back().updatedAt});
-        at = it->second;
+  std::vector<std::string_view> seen;
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const EntryListRow& e = *entries[at];
+    seen.clear();
+    for (const auto& tag : e.tags) {
+      const std::string& raw = tag.get_ref<const std::string&>();
+      // An entry holding the same text twice counts it once, as the tag index of the table does.
+      if (std::find(seen.begin(), seen.end(), raw) != seen.end()) continue;
+      seen.push_back(raw);
+      // A world has few distinct tag texts and many rows: each text is trimmed and lower-cased once.
+      auto known = byText.find(raw);
+      if (known == byText.end()) {
+        const std::string name = text::jsTrim(raw);
+        std::size_t slot = kNoTag;
+        if (!name.empty()) {
+          std::string key = text::toLower(name);
+          auto [it, fresh] = byKey.emplace(key, out.size());
+          if (fresh) out.push_back(Summary{std::move(key), name, e.updatedAt, 0, {}, {}});
+          slot = it->second;
+        }
+        known = byText.emplace(raw, slot).first;
       }
-      known = byText.emplace(std::string(raw), at).first;
+      if (known->second == kNoTag) continue;
+      Summary& t = out[known->second];
+      ++t.count;
+      ++t.modules[e.moduleId];
+      if (t.entries.empty() || t.entries.back() != at) t.entries.push_back(at);
     }
-    if (known->second == kNoTag) continue;
-    Summary& t = out[known->second];
-    ++t.count;
-    ++t.modules[entries.back().moduleId];
-    if (t.entries.empty() || t.entries.back() != entries.size() - 1) t.entries.push_back(entries.size() - 1);
   }
   std::stable_sort(out.begin(), out.end(), [](const Summary& a, const Summary& b) {
     if (a.count != b.count) return a.count > b.count;
@@ -130,20 +136,25 @@ Json tagIndexView(store::Store& store, const std::string& worldId, const std::st
       s.bind(1, worldId);
       while (s.step()) moduleNames.emplace(std::string(s.text(0)), std::string(s.text(1)));
     }
-    std::vector<TaggedEntry> entries;
+    std::vector<const EntryListRow*> entries;
     const std::string needle = text::toLower(text::jsTrim(query));
-    const std::vector<Summary> tags = readSummaries(*db, worldId, !needle.empty(), entries);
+    const std::vector<Summary> tags = readSummaries(*db, worldId, entries);
     std::vector<const Summary*> shown;
     for (const auto& t : tags) {
       bool keep = needle.empty() || contains(t.name, needle);
       if (!keep) {
-        for (const auto& m : modulesOf(t, moduleNames)) {
-          if (contains(m.name, needle)) { keep = true; break; }
+        for (const auto& [id, count] : t.modules) {
+          const auto n = moduleNames.find(id);
+          if (contains(n != moduleNames.end() ? n->second : std::string(kUnknownModule), needle)) { keep = true; break; }
         }
       }
       if (!keep) {
         for (const auto i : t.entries) {
-          if (contains(entries[i].title, needle) || contains(entries[i].summary, needle)) { keep = true; break; }
+          const auto [title, summary] = loweredTitleAndSummary(*entries[i]);
+          if (title.find(needle) != std::string_view::npos || summary.find(needle) != std::string_view::npos) {
+            keep = true;
+            break;
+          }
         }
       }
       if (keep) shown.push_back(&t);
@@ -165,7 +176,7 @@ Json tagIndexView(store::Store& store, const std::string& worldId, const std::st
       }
       Json carried = Json::array();
       for (const auto i : selected->entries) {
-        const auto& e = entries[i];
+        const EntryListRow& e = *entries[i];
         const auto n = moduleNames.find(e.moduleId);
         carried.push_back({{"id", e.id},
                            {"title", e.title},
