@@ -47,7 +47,9 @@ void BM_MainEntryChooser(benchmark::State& state) {
   const std::string query = queryOf(static_cast<int>(state.range(0)));
   const bool http = state.range(1) == 1;
   auto client = http ? server().client() : nullptr;
-  Json out;
+  // The first query of a world digests its entries and normalises their texts (see
+  // BM_ChooserTextPreparation); what is timed is a query of a chooser already open.
+  Json out = lk::worlds::mainEntryCandidates(core(), wid, query);
   for (auto _ : state) {
     if (http) {
       out = Json::parse(lk::bench::post(*client, "entryCollections.mainEntryCandidates", {{"worldId", wid}, {"query", query}}, state))["result"];

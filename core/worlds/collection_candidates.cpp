@@ -9,6 +9,8 @@
 
 #include "core/common/core_error.h"
 #include "core/common/input_bounds.h"
+#include "core/store/module_repository.h"
+#include "core/store/repository_support.h"
 #include "core/store/tree_node_order.h"
 #include "core/text/js_string.h"
 #include "core/worlds/collection_entries.h"
@@ -50,8 +52,10 @@ std::string scoredSearchText(const EntryListRow& row, const std::string& moduleN
 }
 
 struct CachedTexts {
-  std::string title, moduleName, searchText;  // what the prepared forms were made from
+  // What the prepared forms were made from: the digest's own strings, compared without copying.
+  std::string title, moduleName, digestText;
   PreparedEntryTexts prepared;
+  std::uint64_t seen = 0;
 };
 
 // Normalising every entry for every keystroke of the chooser would cost far more than the comparison;
@@ -59,29 +63,31 @@ struct CachedTexts {
 class PreparedTextCache {
  public:
   template <typename Visit>
-  void forEach(const std::string& key, const CollectionEntries& entries, Visit&& visit) {
+  void forEach(const std::string& key, const EntryListWorldRows& rows, const CollectionEntries& names, Visit&& visit) {
     std::lock_guard lock(mutex_);
-    auto& previous = worldOf(key);
-    std::unordered_map<std::string, CachedTexts> next;
-    next.reserve(entries.byId.size());
-    for (const auto& [id, row] : entries.byId) {
-      const std::string moduleName = entries.moduleNameOf(row->moduleId);
-      std::string search = scoredSearchText(*row, moduleName);
-      auto old = previous.find(id);
-      CachedTexts texts;
-      if (old != previous.end() && old->second.title == row->title && old->second.moduleName == moduleName &&
-          old->second.searchText == search) {
-        texts = std::move(old->second);
-      } else {
-        texts.prepared = prepareEntryTexts({row->title, moduleName, search});
-        texts.title = row->title;
-        texts.moduleName = moduleName;
-        texts.searchText = std::move(search);
+    auto& cache = worldOf(key);
+    const std::uint64_t pass = ++pass_;
+    std::size_t count = 0;
+    for (const auto& group : rows.byModule) {
+      const std::string moduleName = names.moduleNameOf(group.moduleId);
+      for (const EntryListRow* row : group.rows) {
+        ++count;
+        CachedTexts& texts = cache[row->id];
+        if (texts.seen == 0 || texts.title != row->title || texts.moduleName != moduleName ||
+            texts.digestText != row->searchText) {
+          texts.prepared = prepareEntryTexts({row->title, moduleName, scoredSearchText(*row, moduleName)});
+          texts.title = row->title;
+          texts.moduleName = moduleName;
+          texts.digestText = row->searchText;
+        }
+        texts.seen = pass;
+        visit(*row, texts.prepared);
       }
-      visit(*row, texts.prepared);
-      next.emplace(id, std::move(texts));
     }
-    previous = std::move(next);
+    // Entries deleted since are dropped once they make up a noticeable share.
+    if (cache.size() > count + count / 8 + 16) {
+      for (auto it = cache.begin(); it != cache.end();) it = it->second.seen == pass ? std::next(it) : cache.erase(it);
+    }
   }
 
  private:
@@ -98,6 +104,7 @@ class PreparedTextCache {
   }
 
   std::mutex mutex_;
+  std::uint64_t pass_ = 0;
   std::list<std::pair<std::string, std::unordered_map<std::string, CachedTexts>>> worlds_;
 };
 
@@ -143,15 +150,25 @@ Json listOf(std::vector<Ranked>& ranked, const CollectionEntries& entries, bool 
 Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query) {
   requireTextWithin(query, kMaxLabelLength, "A search");
   requireWorld(store, worldId);
-  const CollectionEntries entries = readCollectionEntries(store, worldId);
+  // Only the module names are needed beside the digest: no map of every entry is built per query.
+  CollectionEntries names;
+  for (const auto& m : store::ModuleRepository(store).listByWorld(worldId)) {
+    names.moduleNames.emplace(store::detail::stringOf(m, "id"), store::detail::stringOf(m, "name"));
+  }
+  const EntryListWorldRows& rows = entryListRows(*store.database(), worldId);
   const PreparedQuery q = prepareQuery(query);
   std::vector<Ranked> ranked;
-  ranked.reserve(entries.byId.size());
-  preparedTexts().forEach(worldId, entries, [&](const EntryListRow& row, const PreparedEntryTexts& texts) {
-    const int score = scorePrepared(q, texts);
-    if (score > 0) ranked.push_back({&row, score});
-  });
-  return listOf(ranked, entries, true);
+  if (q.normal.empty()) {
+    for (const auto& group : rows.byModule) {
+      for (const EntryListRow* row : group.rows) ranked.push_back({row, 1});
+    }
+  } else {
+    preparedTexts().forEach(worldId, rows, names, [&](const EntryListRow& row, const PreparedEntryTexts& texts) {
+      const int score = scorePrepared(q, texts);
+      if (score > 0) ranked.push_back({&row, score});
+    });
+  }
+  return listOf(ranked, names, true);
 }
 
 Json addCandidates(store::Store& store, const std::string& worldId, const std::string& folderId,

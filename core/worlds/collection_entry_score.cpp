@@ -4,6 +4,8 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <cstring>
+
 #include "core/text/js_string.h"
 
 namespace lk::worlds {
@@ -30,8 +32,10 @@ bool isCompactDropped(char32_t c) {
   return false;
 }
 
+// memmem rather than std::string::find: in Chinese text the first byte of a character recurs almost
+// everywhere, and find's first-byte scan then stops at nearly every position.
 bool contains(const std::string& haystack, const std::string& needle) {
-  return !needle.empty() && haystack.find(needle) != std::string::npos;
+  return !needle.empty() && ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
 }  // namespace
