@@ -2,7 +2,7 @@
 // preferences and transient state, sends them with at most one request per animation frame and one at a
 // time (actions queued meanwhile, wheel turns merged), and adopts the zoom, centre and choices the core
 // answers.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { startTransition, useCallback, useEffect, useRef, useState } from 'react';
 import { timeline } from '../../api';
 import { subscribeCoalesced } from '../../store/worldChangeBus';
 import { mergeActions } from './mergeActions';
@@ -82,9 +82,13 @@ export function useTimelinePage(worldId: string): TimelinePageModel {
           clusterId: adopt(current, 'clusterId'),
         };
         stateRef.current = merged;
-        setStateValue(merged);
-        setView(answer.view);
-        setStatus('ready');
+        // Rendering a new view is interruptible: wheel turns and drags keep being handled while it
+        // renders, and a newer answer replaces one not yet on screen.
+        startTransition(() => {
+          setStateValue(merged);
+          setView(answer.view);
+          setStatus('ready');
+        });
         if (answer.notice) setNotice(answer.notice);
         settle();
       },
