@@ -38,7 +38,8 @@ export interface WebKitOptions {
   onOutput?: (text: string) => void;
 }
 
-function freePort(): Promise<number> {
+/** A loopback port nothing listens on right now. */
+export function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.once('error', reject);

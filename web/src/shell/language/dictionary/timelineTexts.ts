@@ -178,6 +178,11 @@ export const timelineTexts: Record<string, string> = {
 
 /** Timeline texts that carry numbers or names. */
 export const timelinePhraseRules: [string, string][] = [
+  // A bar's tooltip: its title, its date in the world's calendar, and its importance.
+  ['^(.+)｜(.+)｜一级事件$', '$1｜$2｜Primary event'],
+  ['^(.+)｜(.+)｜二级事件$', '$1｜$2｜Secondary event'],
+  ['^(.+)｜(.+)｜三级事件$', '$1｜$2｜Tertiary event'],
+  ['^(.+)｜(.+)｜不分级$', '$1｜$2｜Unranked'],
   ['^(.+) · 缩放 ([\\d.]+)x · 自动密度 · (.+)$', '$1 · Zoom $2x · Auto density · $3'],
   ['^(.+) · 缩放 ([\\d.]+)x · (\\d) 条轨道 · (.+)$', '$1 · Zoom $2x · $3 {3:track|tracks} · $4'],
   ['^当前尺度已自动收起 (\\d+) 条低优先级事件$', 'At this scale $1 low-priority {1:event is|events are} folded away'],
