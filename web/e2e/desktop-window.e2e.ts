@@ -31,9 +31,13 @@ interface Route {
   shows?: string;
 }
 
-/** The lines the view wrote to its console that tell of a fault: errors of any source, security included. */
+/**
+ * The lines the view wrote to its console that tell of a fault: errors of any source, uncaught
+ * exceptions ("<file>:<line>:<column>: CONSOLE JS ERROR …"), unhandled rejections and security-policy
+ * refusals ("CONSOLE SECURITY ERROR …") included.
+ */
 function faults(output: string): string[] {
-  return output.split('\n').filter((line) => /^CONSOLE \w+ ERROR/.test(line));
+  return output.split('\n').filter((line) => /\bCONSOLE \w+ ERROR\b/.test(line));
 }
 
 /** The window needs a virtual display server and the engine's driver; ./scripts/setup installs both. */
