@@ -1,10 +1,7 @@
 // A world's records as the consistency rules see them.
 #include "core/checks/consistency_world.h"
 
-#include <optional>
-
 #include "core/checks/consistency_values.h"
-#include "core/store/sqlite.h"
 
 namespace lk::checks {
 namespace {
@@ -29,44 +26,39 @@ const char* const kEntryMembers[] = {"id", "moduleId", "title", "summary", "fiel
 const char* const kRelationMembers[] = {"id", "fromEntryId", "toEntryId", "relationType"};
 const char* const kRowMembers[] = {"id", "entryId", "moduleId", "fieldKey", "calendarSystemId", "calendarRegimeId",
                                    "absoluteDayStart", "absoluteDayEnd", "displaySnapshot", "fieldLabel"};
-const char* const kIdOnly[] = {"id"};
 const char* const kFeatureMembers[] = {"id", "mapId", "layerId", "name", "bindEntryId"};
 const char* const kWikiMembers[] = {"id", "title", "summary", "relatedEntryIds", "sourceFragmentIds", "aliases"};
 
-// One member as json_type names it and as ->> gives it.
-std::optional<Json> memberValue(const store::sql::Statement& s, int column) {
-  if (s.isNull(column)) return std::nullopt;
-  const std::string_view type = s.text(column);
-  if (type == "text") return Json(std::string(s.text(column + 1)));
-  if (type == "integer") return Json(s.integer(column + 1));
-  if (type == "real") return Json(s.real(column + 1));
-  if (type == "true") return Json(true);
-  if (type == "false") return Json(false);
-  if (type == "array" || type == "object") return text::parseJson(s.text(column + 1));
-  return std::nullopt;
-}
-
-// The records of the world in a table, in id order, with only the members named; a member that is a
-// list or a map is the only part parsed here.
+// The records of the world in a table, in id order, with only the members named: SQLite reads each
+// document once and hands over the members as one short JSON list, which is all that is parsed here.
 template <std::size_t N>
 std::vector<Json> readTable(store::Database& db, const char* table, const std::string& worldId,
                             const char* const (&members)[N]) {
-  std::string columns;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (i) columns += ", ";
-    const std::string path = std::string("'$.") + members[i] + "'";
-    columns += "json_type(doc, " + path + "), doc ->> " + path;
-  }
+  static_assert(N >= 2, "json_extract answers a list only for two paths or more");
+  std::string paths;
+  for (std::size_t i = 0; i < N; ++i) paths += std::string(", '$.") + members[i] + "'";
   std::vector<Json> out;
-  auto s = db.connection().prepare("SELECT " + columns + " FROM \"" + table + "\" WHERE worldId = ?1 ORDER BY id");
+  auto s = db.connection().prepare(std::string("SELECT json_extract(doc") + paths + ") FROM \"" + table +
+                                   "\" WHERE worldId = ?1 ORDER BY id");
   s.bind(1, worldId);
   while (s.step()) {
+    auto values = text::parseJson(s.text(0));
+    if (!values || !values->is_array() || values->size() != N) continue;
     Json record = Json::object();
     for (std::size_t i = 0; i < N; ++i) {
-      if (auto value = memberValue(s, static_cast<int>(2 * i))) record[members[i]] = std::move(*value);
+      if (!(*values)[i].is_null()) record[members[i]] = std::move((*values)[i]);
     }
     out.push_back(std::move(record));
   }
+  return out;
+}
+
+// The ids of the world's records in a table, as records holding only their id.
+std::vector<Json> readIds(store::Database& db, const char* table, const std::string& worldId) {
+  std::vector<Json> out;
+  auto s = db.connection().prepare(std::string("SELECT id FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
+  s.bind(1, worldId);
+  while (s.step()) out.push_back(Json{{"id", std::string(s.text(0))}});
   return out;
 }
 
@@ -110,13 +102,13 @@ CheckedWorld readCheckedWorld(store::Database& db, const std::string& worldId) {
   w.entries = readTable(db, "entries", worldId, kEntryMembers);
   w.relations = readTable(db, "relations", worldId, kRelationMembers);
   w.indexRows = readTable(db, "temporalIndexes", worldId, kRowMembers);
-  w.calendarSystems = readTable(db, "calendarSystems", worldId, kIdOnly);
-  w.calendarRegimes = readTable(db, "calendarRegimes", worldId, kIdOnly);
-  w.maps = readTable(db, "worldMaps", worldId, kIdOnly);
-  w.mapLayers = readTable(db, "mapLayers", worldId, kIdOnly);
+  w.calendarSystems = readIds(db, "calendarSystems", worldId);
+  w.calendarRegimes = readIds(db, "calendarRegimes", worldId);
+  w.maps = readIds(db, "worldMaps", worldId);
+  w.mapLayers = readIds(db, "mapLayers", worldId);
   w.mapFeatures = readTable(db, "mapFeatures", worldId, kFeatureMembers);
   w.wikiEntries = readTable(db, "wikiEntries", worldId, kWikiMembers);
-  w.wikiFragments = readTable(db, "wikiFragments", worldId, kIdOnly);
+  w.wikiFragments = readIds(db, "wikiFragments", worldId);
   w.index();
   return w;
 }
