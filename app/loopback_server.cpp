@@ -6,6 +6,7 @@
 #include "app/data_folder.h"
 #include "app/serve_command.h"
 #include "app/session_token.h"
+#include "core/worlds/entry_list_warmup.h"
 
 namespace lk::app {
 
@@ -32,6 +33,8 @@ std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config,
     exitCode = kExitPortTaken;
     return nullptr;
   }
+  // The likely worlds' entry list digest is built while the page loads, not on the first list query.
+  server->http.runInBackground([](server::AppContext& app) { worlds::warmEntryListDigests(app.store); });
   return server;
 }
 

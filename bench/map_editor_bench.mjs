@@ -190,6 +190,7 @@ async function main() {
       worldId: world.id, fileName: 'big.png', mimeType: 'image/png', base64: big.toString('base64'), width: 2500, height: 2000, name: '巨幅',
     });
     const times = [];
+    const phases = [];
     for (let run = 0; run < 3; run++) {
       const p = await context.newPage();
       const start = performance.now();
@@ -200,9 +201,16 @@ async function main() {
       }, undefined, { timeout: 30_000, polling: 'raf' });
       await p.evaluate(() => document.querySelector('[data-testid="map-viewport"] img').decode());
       times.push(performance.now() - start);
+      // Where the time went: the page's own start, the picture's transfer, and the rest (decoding).
+      phases.push(await p.evaluate(() => {
+        const nav = performance.getEntriesByType('navigation')[0];
+        const image = performance.getEntriesByType('resource').find((e) => e.name.includes('/rpc/map-images/'));
+        return { pageLoaded: Math.round(nav.loadEventEnd), imageRequested: Math.round(image?.startTime ?? -1), imageReceived: Math.round(image?.responseEnd ?? -1), decoded: Math.round(performance.now()) };
+      }));
       await p.close();
     }
     console.log(`15 MB map (${(big.length / 1048576).toFixed(2)} MiB PNG) open to decoded picture, ms:`, times.map((t) => t.toFixed(0)).join(', '));
+    console.log('  phases (ms since navigation):', phases);
   } finally {
     await browser.close();
     await program.stop();

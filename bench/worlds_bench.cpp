@@ -1,6 +1,7 @@
-// The open world on a world of 20 000 entries and 40 000 relations: the whole workspace snapshot,
-// the partial reload after one entry changed (what the interface fetches on each change event) and
-// the overview, in the core and over HTTP.
+// The open world on a world of 20 000 entries and 40 000 relations: what the workspace loads when the
+// world opens and after each burst of change events (world, modules, derived data), the whole snapshot
+// with every entry and relation for comparison, the partial reload after one entry changed, and the
+// overview, in the core and over HTTP.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,13 +52,24 @@ void BM_LoadWorkspace(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string body = http ? post(*client, "workspace.loadWorld", {{"worldId", worldId()}}, state)
-                                  : worlds::loadWorkspaceText(core(), worldId());
+                                  : worlds::openWorkspace(core(), worldId()).dump();
     bytes = body.size();
     benchmark::DoNotOptimize(body);
   }
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_LoadWorkspace)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeSnapshot(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string body = worlds::loadWorkspaceText(core(), worldId());
+    bytes = body.size();
+    benchmark::DoNotOptimize(body);
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_WholeSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RefreshAfterOneEntry(benchmark::State& state) {
   const bool http = state.range(0) == 1;

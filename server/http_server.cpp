@@ -122,7 +122,10 @@ HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
   });
 }
 
-HttpServer::~HttpServer() { stop(); }
+HttpServer::~HttpServer() {
+  stop();
+  if (background_.joinable()) background_.join();
+}
 
 bool HttpServer::bind() {
   const int wanted = app_.config.port;
@@ -143,6 +146,18 @@ bool HttpServer::listen() { return http_->listen_after_bind(); }
 void HttpServer::stop() {
   app_.events.close();
   if (http_ && http_->is_running()) http_->stop();
+}
+
+void HttpServer::runInBackground(std::function<void(AppContext&)> task) {
+  if (background_.joinable()) background_.join();
+  background_ = std::thread([this, task = std::move(task)] {
+    std::lock_guard lock(router_->coreMutex());
+    try {
+      task(app_);
+    } catch (const std::exception& e) {
+      log::warn("HttpServer", std::string("A background task failed: ") + e.what());
+    }
+  });
 }
 
 std::string HttpServer::addressWithToken() const {

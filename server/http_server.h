@@ -1,8 +1,10 @@
 // The loopback HTTP server: embedded interface files, the RPC router, the event stream, the guard.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "server/embedded_files.h"
 
@@ -32,6 +34,10 @@ class HttpServer {
   // The address to open, carrying the session token once.
   std::string addressWithToken() const;
 
+  // Runs the task once on a thread of its own, under the core mutex like any call (work that makes
+  // the first calls faster, done while nobody waits); the server waits for it before it goes away.
+  void runInBackground(std::function<void(AppContext&)> task);
+
  private:
   void installRoutes();
 
@@ -41,6 +47,7 @@ class HttpServer {
   std::unique_ptr<RpcRouter> router_;
   std::unique_ptr<RequestGuard> guard_;
   int port_ = 0;
+  std::thread background_;
 };
 
 }  // namespace lk::server

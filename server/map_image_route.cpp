@@ -8,15 +8,14 @@ namespace lk::server {
 
 std::optional<MapImageFile> readMapImage(AppContext& app, std::mutex& coreMutex, const std::string& worldId,
                                          const std::string& assetId) {
-  std::optional<Json> asset;
+  std::optional<std::pair<std::string, std::string>> stored;
   {
     std::lock_guard lock(coreMutex);
-    asset = maps::MapRepository(app.store).getAsset(worldId, assetId);
+    stored = maps::MapRepository(app.store).getAssetDataUrl(worldId, assetId);
   }
-  if (!asset) return std::nullopt;
-  const std::string dataUrl = asset->value("dataUrl", "");
+  if (!stored) return std::nullopt;
+  const auto& [mime, dataUrl] = *stored;
   const auto comma = dataUrl.find(',');
-  const std::string mime = asset->value("mimeType", "");
   // Only the three image types go out, so a stored record can never make us serve markup.
   if (comma == std::string::npos || !maps::acceptedImageType(mime)) return std::nullopt;
   auto bytes = maps::base64Decode(std::string_view(dataUrl).substr(comma + 1));

@@ -38,34 +38,50 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
+  // A table and whole quads at a time: the picture route decodes up to 20 MB per request.
+  static const std::array<signed char, 256> kValue = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    return t;
+  }();
+  std::string joined;
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    joined.reserve(text.size());
+    for (char c : text) {
+      if (c != '\r' && c != '\n') joined.push_back(c);
+    }
+    text = joined;
+  }
+  // Padding may only close the text.
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == '=') --n;
+  const auto value = [&](std::size_t i) { return static_cast<int>(kValue[static_cast<unsigned char>(text[i])]); };
+  std::string out(n / 4 * 3 + 2, '\0');
+  std::size_t o = 0, i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const unsigned int v = (static_cast<unsigned int>(a) << 18) | (static_cast<unsigned int>(b) << 12) |
+                           (static_cast<unsigned int>(c) << 6) | static_cast<unsigned int>(d);
+    out[o++] = static_cast<char>((v >> 16) & 0xff);
+    out[o++] = static_cast<char>((v >> 8) & 0xff);
+    out[o++] = static_cast<char>(v & 0xff);
+  }
   unsigned int acc = 0;
   int bits = 0;
-  bool padding = false;
-  for (char c : text) {
-    if (c == '\n' || c == '\r') continue;
-    if (c == '=') {
-      padding = true;
-      continue;
-    }
-    const int v = value(c);
-    if (v < 0 || padding) return std::nullopt;
+  for (; i < n; ++i) {
+    const int v = value(i);
+    if (v < 0) return std::nullopt;
     acc = (acc << 6) | static_cast<unsigned int>(v);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<char>((acc >> bits) & 0xff));
+      out[o++] = static_cast<char>((acc >> bits) & 0xff);
     }
   }
+  out.resize(o);
   return out;
 }
 

@@ -184,6 +184,23 @@ std::optional<Json> MapRepository::getAsset(const std::string& worldId, const st
                                                     });
 }
 
+std::optional<std::pair<std::string, std::string>> MapRepository::getAssetDataUrl(const std::string& worldId,
+                                                                                const std::string& assetId) {
+  using Answer = std::optional<std::pair<std::string, std::string>>;
+  return store::detail::readOr<Answer>(kTag, "Failed to get map asset " + assetId + ":", std::nullopt, [&]() -> Answer {
+    store::Database* db = store_.database();
+    if (db == nullptr || assetId.empty()) return std::nullopt;
+    // SQLite's own JSON reader picks the three fields out of the stored text; parsing the whole
+    // document into a tree costs seconds for a picture near the size bound.
+    auto s = db->connection().prepare(std::string("SELECT json_extract(doc, '$.worldId'), json_extract(doc, '$.mimeType'), "
+                                                  "json_extract(doc, '$.dataUrl') FROM \"") +
+                                      kAssets + "\" WHERE id = ?1");
+    s.bind(1, assetId);
+    if (!s.step() || s.isNull(0) || s.isNull(1) || s.isNull(2) || s.text(0) != worldId) return std::nullopt;
+    return std::make_pair(std::string(s.text(1)), std::string(s.text(2)));
+  });
+}
+
 Json MapRepository::createFromUpload(const MapUpload& u) {
   if (!acceptedImageType(u.mimeType) || sniffImageType(u.bytes) != u.mimeType) throw invalid(kTypeRefused);
   if (u.bytes.size() > kMaxImageBytes) throw invalid(kTooLarge);

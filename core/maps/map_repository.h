@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/store/store.h"
@@ -65,6 +66,9 @@ class MapRepository {
   std::optional<Json> getMap(const std::string& worldId, const std::string& mapId);
   // The asset record with its data address, when it belongs to the world.
   std::optional<Json> getAsset(const std::string& worldId, const std::string& assetId);
+  // The stored picture of the world's asset as {mimeType, data address}, read without building the
+  // record (a 15 MB picture is a 20 MB document); nothing when it is missing or of another world.
+  std::optional<std::pair<std::string, std::string>> getAssetDataUrl(const std::string& worldId, const std::string& assetId);
 
   // Checks type, size, world; a blank name becomes the whole file name, then "世界地图". Stores the image (once per content), the map and its first layer in one
   // transaction. Returns {map, layer}.

@@ -1,6 +1,7 @@
 // Derived workspace data and fingerprints.
 #include "core/worlds/workspace_digest.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -119,9 +120,14 @@ Json workspaceDerived(const Json& world, const std::vector<Json>& modules, const
       break;
     }
   }
+  bool hasCharacterEntry = false;
   if (const auto character = findCharacterModule(visibleModules, modules)) {
-    derived["characterModuleId"] = stringOf(*character, "id");
+    const std::string characterId = stringOf(*character, "id");
+    derived["characterModuleId"] = characterId;
+    hasCharacterEntry = std::any_of(heads.begin(), heads.end(), [&](const EntryHead& h) { return h.moduleId == characterId; });
   }
+  // The navigation offers the relation pages once a character exists; the page holds no entries to see it.
+  derived["hasCharacterEntry"] = hasCharacterEntry;
 
   std::map<std::string, ModuleTally> tallies;
   Json recent = Json::array();

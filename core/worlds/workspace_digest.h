@@ -36,7 +36,7 @@ std::uint32_t relationFingerprint(const std::vector<std::string>& ids);
 
 // The four stat cards, the summaries of the visible modules and the rest of the derived data:
 // {features, visibleModuleIds, lawModuleId?, characterModuleId?, entryCount, moduleCount,
-//  relationCount, recentEntryIds, stats, moduleSummaries}. `modules` in listing order, `heads` in
+//  relationCount, recentEntryIds, stats, moduleSummaries, hasCharacterEntry}. `modules` in listing order, `heads` in
 // listing order; `now` dates the age text of the newest edit.
 Json workspaceDerived(const Json& world, const std::vector<Json>& modules, const std::vector<EntryHead>& heads,
                       std::int64_t relationCount, const std::string& now);

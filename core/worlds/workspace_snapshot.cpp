@@ -69,6 +69,29 @@ std::string loadWorkspaceText(store::Store& store, const std::string& worldId) {
   });
 }
 
+Json openWorkspace(store::Store& store, const std::string& worldId) {
+  return asLoad(worldId, [&] {
+    store::Database* db = store.database();
+    Json world = requireWorld(db, worldId);
+    // Sort positions are repaired as in the whole load, so the listing order the heads follow is the same.
+    const auto modules = store::ModuleRepository(store).listByWorld(worldId);
+    const auto heads = loadEntryHeads(*db, worldId);
+    std::int64_t relationCount = 0;
+    {
+      auto s = db->connection().prepare("SELECT COUNT(*) FROM relations WHERE worldId = ?1");
+      s.bind(1, worldId);
+      if (s.step()) relationCount = s.integer(0);
+    }
+    Json moduleList = Json::array();
+    for (const auto& m : modules) moduleList.push_back(m);
+    Json derived = workspaceDerived(world, modules, heads, relationCount, store.clock().now());
+    return Json{{"world", std::move(world)},
+                {"modules", std::move(moduleList)},
+                {"relationCount", relationCount},
+                {"derived", std::move(derived)}};
+  });
+}
+
 std::vector<WorkspaceChange> workspaceChangesFromJson(const Json& changes) {
   if (!changes.is_array()) throw CoreError(codes::invalidArgument, "The changes must be a list.");
   std::vector<WorkspaceChange> out;

@@ -16,6 +16,12 @@ namespace lk::worlds {
 // Errors: WORLD_NOT_FOUND "World {id} not found."; WORKSPACE_LOAD_FAILED with the cause.
 std::string loadWorkspaceText(store::Store& store, const std::string& worldId);
 
+// What the workspace holds of the open world: {"world" (as stored), "modules" (listing order),
+// "relationCount", "derived" (see workspaceDerived)}. Entries and relations stay in the core; each page
+// asks for what it shows, so opening a large world costs a few kilobytes.
+// Errors: WORLD_NOT_FOUND "World {id} not found."; WORKSPACE_LOAD_FAILED with the cause.
+Json openWorkspace(store::Store& store, const std::string& worldId);
+
 struct WorkspaceChange {
   std::string kind;      // "world", "module", "entry", "relation"; other kinds change nothing here
   std::string entityId;  // the record the event named; may be empty for "world" and "module"

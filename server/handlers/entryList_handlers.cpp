@@ -1,6 +1,8 @@
-// Handlers of the "entryList" service: the list page's query and its order and batch operations.
+// Handlers of the "entryList" service: the list page's query, its order and batch
+// operations, and the export of the current result.
 #include "core/worlds/entry_list_batch.h"
 #include "core/worlds/entry_list_query.h"
+#include "core/worlds/entry_result_export.h"
 #include "rpc_handlers.gen.h"
 #include "server/handlers/store_handler_support.h"
 
@@ -25,6 +27,8 @@ Json entryList_rows(RpcCall& call) { return worlds::queryEntryListRows(call.app(
 Json entryList_displayedIds(RpcCall& call) {
   return array(worlds::displayedIds(*worlds::runEntryList(call.app().store, query(call))));
 }
+
+Json entryList_exportResult(RpcCall& call) { return worlds::exportEntryResult(call.app().store, query(call)); }
 
 Json entryList_moveEntry(RpcCall& call) {
   const auto q = query(call);

@@ -1,4 +1,4 @@
-// Handlers of the "workspace" service: the open world's snapshot, its partial reload, the overview
+// Handlers of the "workspace" service: the open world (world, modules, derived data), its partial reload, the overview
 // and the first-role guide.
 #include "core/worlds/dashboard.h"
 #include "core/worlds/first_role.h"
@@ -8,11 +8,7 @@
 
 namespace lk::server::handlers {
 
-Json workspace_loadWorld(RpcCall& call) {
-  // Entry and relation documents go out as stored, without being parsed and printed again.
-  call.setResultText(worlds::loadWorkspaceText(call.app().store, call.string("worldId")));
-  return nullptr;
-}
+Json workspace_loadWorld(RpcCall& call) { return worlds::openWorkspace(call.app().store, call.string("worldId")); }
 
 Json workspace_refresh(RpcCall& call) {
   return worlds::refreshWorkspace(call.app().store, call.string("worldId"),

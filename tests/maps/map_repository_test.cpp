@@ -312,13 +312,18 @@ TEST(MapImage, Base64RoundTripsAndRefusesOtherText) {
     std::string name;
     std::string bytes;
   };
-  const std::vector<Case> cases = {{"empty", ""}, {"one", "a"}, {"two", "ab"}, {"three", "abc"}, {"binary", std::string("\0\xff\x10", 3)}};
+  std::string everyByte;
+  for (int i = 0; i < 1000; ++i) everyByte.push_back(static_cast<char>(i * 7 % 256));
+  const std::vector<Case> cases = {{"empty", ""},   {"one", "a"},        {"two", "ab"}, {"three", "abc"},
+                                   {"binary", std::string("\0\xff\x10", 3)}, {"every byte, many quads", everyByte}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(maps::base64Decode(maps::base64Encode(c.bytes)).value(), c.bytes);
   }
   EXPECT_FALSE(maps::base64Decode("ab$c"));
   EXPECT_FALSE(maps::base64Decode("ab=c"));
+  EXPECT_FALSE(maps::base64Decode("YWJj$GVm"));
+  EXPECT_EQ(maps::base64Decode("YWJj\r\nZGVm\nZw==").value(), "abcdefg");
   EXPECT_EQ(maps::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 

@@ -166,6 +166,31 @@ TEST_F(Workspace, AMissingWorldIsNotFound) {
   }
 }
 
+TEST_F(Workspace, OpeningTheWorldSendsWhatThePagesShowWithoutEntriesOrRelations) {
+  const Json open = worlds::openWorkspace(store, worldId);
+  const Json whole = load();
+  EXPECT_EQ(open["world"], whole["world"]);
+  EXPECT_EQ(open["modules"], whole["modules"]);
+  EXPECT_EQ(open["relationCount"], 2);
+  EXPECT_FALSE(open.contains("entries"));
+  EXPECT_FALSE(open.contains("relations"));
+  EXPECT_EQ(open["derived"], whole["derived"]);
+  EXPECT_EQ(open["derived"]["hasCharacterEntry"], true);
+
+  worlds::WorldInput input;
+  input.name = "无人";
+  const std::string bare = worlds::WorldLibrary(store).createWorld(input)["id"];
+  const Json empty = worlds::openWorkspace(store, bare);
+  EXPECT_EQ(empty["derived"]["hasCharacterEntry"], false);
+  EXPECT_EQ(empty["relationCount"], 0);
+  try {
+    worlds::openWorkspace(store, "world_gone");
+    FAIL();
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.code(), "WORLD_NOT_FOUND");
+  }
+}
+
 TEST_F(Workspace, NamedChangesBringOnlyTheirRecordsAndTheCopyMatches) {
   struct Case {
     std::string name;

@@ -1,7 +1,8 @@
 // The entry list end to end: a search and a tag chosen on a card go into the address and survive a
 // reload; a move in custom order, a batch tag and entries filed in a folder from the tree view are
-// written to the store and read back after a reload; a long list keeps only the rows on screen in
-// the page while the keyboard reaches its end.
+// written to the store and read back after a reload; the current result downloads as a document; a
+// long list keeps only the rows on screen in the page while the keyboard reaches its end.
+import fs from 'node:fs';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser, signedInContext } from './support/browser';
@@ -229,6 +230,29 @@ describe('entry list', () => {
     const before = Number(/(\d+)/.exec(await count(page).innerText())![1]);
     await entry(worldId, moduleId, 'e_cove', '月牙湾', 300);
     await expect.poll(() => count(page).innerText()).toBe(`当前结果：${before + 1} 条`);
+    await page.close();
+  });
+
+  it('exports the current result as a readable document, and warns when nothing is displayed', async () => {
+    // Without a module: the module's list shows its folder tree since an earlier case made a folder.
+    const page = await open(`?q=${encodeURIComponent('指路')}`);
+    await expect.poll(() => titles(page)).toEqual(['白石灯塔']);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '导出当前结果' }).click()]);
+    expect(download.suggestedFilename()).toBe('群岛-条目结果.html');
+    const html = fs.readFileSync((await download.path())!, 'utf8');
+    expect(html).toContain('<h1>群岛-条目结果</h1>');
+    expect(html).toContain('模块：全部');
+    expect(html).toContain('当前结果：1 条');
+    expect(html).toContain('关键词：指路');
+    expect(html).toContain('<h4>白石灯塔</h4>');
+    expect(html).toContain('夜里为船指路');
+    expect(html).not.toContain('风暴港');
+    await page.getByText('已导出 1 条当前筛选结果，可直接用浏览器打开查看。').waitFor();
+
+    await page.getByPlaceholder('搜索设定标题、简介、备注、标签').fill('无此设定');
+    await expect.poll(() => count(page).innerText()).toBe('当前结果：0 条');
+    await page.getByRole('button', { name: '导出当前结果' }).click();
+    await page.getByText('当前筛选结果为空，调整筛选条件后再导出。').waitFor();
     await page.close();
   });
 

@@ -1,24 +1,19 @@
-// The workspace store: one load, bursts of change events coalesced into one partial reload that
-// places what the events name, a whole reload when the fingerprints disagree or an event names
-// nothing, and the failure states.
+// The workspace store: one load of the open world (world, modules, derived data, never entries or
+// relations), bursts of change events coalesced into one partial reload of which it keeps the world,
+// the modules and the derived data, and the failure states.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { RpcError } from '../api/transport';
 import type { WorldChangeEvent } from '../api/types';
-import type { Entry, Module, Relation, World } from '../store/records';
+import type { Module, World } from '../store/records';
 import { WorldChangeBus } from '../store/worldChangeBus';
-import { entryFingerprint, relationFingerprint } from './fingerprint';
+import type { Entry } from '../store/records';
 import type { WorkspaceChange, WorkspaceDerived, WorkspaceRefresh, WorkspaceSnapshot } from './types';
 import { WorkspaceStore, type WorkspaceClient } from './WorkspaceStore';
 import { workspaceView } from './workspaceView';
 
 const world = { id: 'w1', name: '工作区', description: '', tags: [], featureSettings: {} } as unknown as World;
-const entry = (id: string, moduleId = 'm1', updatedAt = '2026-03-01T10:00:00.000Z'): Entry =>
-  ({
-    id, worldId: 'w1', moduleId, title: id, summary: '', notes: '', tags: [], fieldValues: {},
-    createdAt: updatedAt, updatedAt, sortOrder: 1000,
-  }) as Entry;
-const relation = (id: string, from: string, to: string): Relation =>
-  ({ id, worldId: 'w1', fromEntryId: from, toEntryId: to, relationType: '相识' }) as Relation;
+const module = (id: string, name: string): Module =>
+  ({ id, worldId: 'w1', name, description: '', fields: [], sortOrder: 1000 }) as unknown as Module;
 const derived = (entryCount: number): WorkspaceDerived => ({
   features: {},
   visibleModuleIds: ['m1'],
@@ -28,31 +23,24 @@ const derived = (entryCount: number): WorkspaceDerived => ({
   recentEntryIds: [],
   stats: [],
   moduleSummaries: [],
+  hasCharacterEntry: entryCount > 0,
 });
 
-function snapshot(entries: Entry[], relations: Relation[] = []): WorkspaceSnapshot {
-  return {
-    world,
-    modules: [],
-    entries,
-    relations,
-    relationCount: relations.length,
-    derived: derived(entries.length),
-    fingerprints: { entries: entryFingerprint(entries), relations: relationFingerprint(relations) },
-  };
+function snapshot(entryCount: number, relationCount = 0): WorkspaceSnapshot {
+  return { world, modules: [module('m1', '人物'), module('m_law', '法律')], relationCount, derived: derived(entryCount) };
 }
 
-/** The core's answer for a copy that should end up holding `after`. */
-function refreshTo(after: Entry[], afterRelations: Relation[], part: Partial<WorkspaceRefresh>): WorkspaceRefresh {
+/** The core's partial reload: what the store keeps, beside the named records it leaves alone. */
+function refreshed(entryCount: number, part: Partial<WorkspaceRefresh> = {}): WorkspaceRefresh {
   return {
     world,
-    entries: [],
+    entries: [{ entry: { id: 'entry_b' } as Entry, index: 0 }],
     removedEntryIds: [],
     relationScopes: [],
     relations: [],
-    relationCount: afterRelations.length,
-    derived: derived(after.length),
-    fingerprints: { entries: entryFingerprint(after), relations: relationFingerprint(afterRelations) },
+    relationCount: 1,
+    derived: derived(entryCount),
+    fingerprints: { entries: 0, relations: 0 },
     ...part,
   };
 }
@@ -60,11 +48,12 @@ function refreshTo(after: Entry[], afterRelations: Relation[], part: Partial<Wor
 class FakeCore implements WorkspaceClient {
   loads: string[] = [];
   refreshes: WorkspaceChange[][] = [];
-  nextLoad: Promise<WorkspaceSnapshot> | WorkspaceSnapshot = snapshot([]);
-  nextRefresh: WorkspaceRefresh | Error = refreshTo([], [], {});
+  nextLoad: Promise<WorkspaceSnapshot> | WorkspaceSnapshot | Error = snapshot(0);
+  nextRefresh: Promise<WorkspaceRefresh> | WorkspaceRefresh | Error = refreshed(0);
 
   async loadWorld(worldId: string) {
     this.loads.push(worldId);
+    if (this.nextLoad instanceof Error) throw this.nextLoad;
     return this.nextLoad;
   }
   async refresh(_worldId: string, changes: WorkspaceChange[]) {
@@ -85,16 +74,13 @@ describe('workspace store', () => {
   let core: FakeCore;
   let bus: WorldChangeBus;
   let store: WorkspaceStore;
-  const a = entry('entry_a', 'm1', '2026-03-01T10:00:03.000Z');
-  const b = entry('entry_b', 'm1', '2026-03-01T10:00:02.000Z');
-  const c = entry('entry_c', 'm_law', '2026-03-01T10:00:01.000Z');
 
   beforeEach(async () => {
     vi.useFakeTimers();
     core = new FakeCore();
     bus = new WorldChangeBus();
     store = new WorkspaceStore(core, bus);
-    core.nextLoad = snapshot([a, b, c], [relation('rel_1', 'entry_a', 'entry_b')]);
+    core.nextLoad = snapshot(3, 1);
     await store.loadWorld('w1');
   });
 
@@ -103,82 +89,77 @@ describe('workspace store', () => {
     vi.useRealTimers();
   });
 
-  it('loads the whole world once and shows only the visible modules’ entries', () => {
+  it('loads the world once and shows only the visible modules', () => {
     const s = store.getState();
     expect(core.loads).toEqual(['w1']);
     expect(s.loading).toBe(false);
-    expect(s.entries.map((e) => e.id)).toEqual(['entry_a', 'entry_b', 'entry_c']);
-    expect(workspaceView(s).visibleEntries.map((e) => e.id)).toEqual(['entry_a', 'entry_b']);
+    expect(s.relationCount).toBe(1);
+    expect(s.derived?.entryCount).toBe(3);
+    expect(s).not.toHaveProperty('entries');
+    expect(workspaceView(s).visibleModules.map((m) => m.id)).toEqual(['m1']);
   });
 
-  it('reloads once per burst, 80 ms after its first event, only what the events name', async () => {
-    const updated = { ...b, updatedAt: '2026-03-01T10:00:09.000Z' };
-    core.nextRefresh = refreshTo([updated, a, c], [relation('rel_1', 'entry_a', 'entry_b')], {
-      entries: [{ entry: updated, index: 0 }],
-      relationScopes: ['entry_b'],
-      relations: [{ relation: relation('rel_1', 'entry_a', 'entry_b'), index: 0 }],
-    });
+  it('reloads once per burst, 80 ms after its first event, only what its own world’s events name', async () => {
+    core.nextRefresh = refreshed(4);
+    const before = store.getState().revision;
     bus.emit(event('entry', 'entry_b'));
     bus.emit(event('entry', 'entry_x', 'w2'));
     await vi.advanceTimersByTimeAsync(40);
-    bus.emit(event('entry', 'entry_b'));
+    bus.emit(event('relation', 'rel_1'));
     expect(core.refreshes).toEqual([]);
     await vi.advanceTimersByTimeAsync(40);
     expect(core.refreshes).toEqual([
       [
         { kind: 'entry', entityId: 'entry_b' },
-        { kind: 'entry', entityId: 'entry_b' },
+        { kind: 'relation', entityId: 'rel_1' },
       ],
     ]);
     expect(core.loads).toEqual(['w1']);
-    expect(store.getState().entries.map((e) => e.id)).toEqual(['entry_b', 'entry_a', 'entry_c']);
-    expect(store.getState().entries[0]).toBe(updated);
+    const s = store.getState();
+    expect(s.derived?.entryCount).toBe(4);
+    expect(s.revision).toBeGreaterThan(before);
+    // The named records the reload brings are not kept: pages ask the core for theirs.
+    expect(s).not.toHaveProperty('entries');
+    expect(s.modules.map((m) => m.id)).toEqual(['m1', 'm_law']);
+
+    bus.emit(event('entry', 'entry_x', 'w2'));
+    await vi.advanceTimersByTimeAsync(80);
+    expect(core.refreshes).toHaveLength(1);
   });
 
-  it('reads worlds, modules and entries stored without their lists as having empty ones', async () => {
-    const odd = { id: 'entry_o', worldId: 'w1', moduleId: 'm1', updatedAt: '2026-03-01T10:00:05.000Z', sortOrder: 1000 } as Entry;
+  it('reads worlds and modules stored without their lists as having empty ones', async () => {
     const oddWorld = { id: 'w2', name: 7 } as unknown as World;
-    const module = { id: 'm1', worldId: 'w2', name: '人物', sortOrder: 1000 } as unknown as Module;
-    core.nextLoad = { ...snapshot([odd]), world: oddWorld, modules: [module] };
+    const odd = { id: 'm1', worldId: 'w2', name: '人物', sortOrder: 1000 } as unknown as Module;
+    core.nextLoad = { ...snapshot(1), world: oddWorld, modules: [odd] };
     await store.loadWorld('w2');
     const s = store.getState();
     expect(s.world).toMatchObject({ id: 'w2', name: '', description: '', tags: [], featureSettings: {} });
     expect(s.modules[0]).toMatchObject({ id: 'm1', name: '人物', description: '', fields: [] });
-    expect(s.entries[0]).toMatchObject({ id: 'entry_o', title: '', summary: '', tags: [], fieldValues: {} });
 
-    const updated = { ...odd, tags: null, updatedAt: '2026-03-01T10:00:06.000Z' } as unknown as Entry;
-    core.nextRefresh = refreshTo([updated], [], { world: oddWorld, entries: [{ entry: updated, index: 0 }] });
-    bus.emit(event('entry', 'entry_o', 'w2'));
+    core.nextRefresh = refreshed(1, { world: oddWorld, modules: [{ id: 'm2', worldId: 'w2', name: 3 } as unknown as Module] });
+    bus.emit(event('module', 'm2', 'w2'));
     await vi.advanceTimersByTimeAsync(80);
-    expect(store.getState().entries[0]).toMatchObject({ id: 'entry_o', updatedAt: '2026-03-01T10:00:06.000Z', tags: [] });
+    expect(store.getState().modules).toEqual([expect.objectContaining({ id: 'm2', name: '', fields: [] })]);
+    expect(store.getState().world).toMatchObject({ id: 'w2', name: '' });
   });
 
-  it('drops removed entries and the relations around a named record', async () => {
-    const after = [a, c];
-    core.nextRefresh = refreshTo(after, [], { removedEntryIds: ['entry_b'], relationScopes: ['entry_b'] });
-    await store.applyChanges([event('entry', 'entry_b')]);
-    expect(store.getState().entries).toEqual(after);
-    expect(store.getState().relations).toEqual([]);
-    expect(core.loads).toEqual(['w1']);
-  });
-
-  it('loads the whole world when the fingerprints show a change the events did not name', async () => {
-    const tagged = [a, { ...b, tags: ['主线'], updatedAt: '2026-03-01T10:00:05.000Z' }, c];
-    core.nextRefresh = refreshTo(tagged, [relation('rel_1', 'entry_a', 'entry_b')], {
-      entries: [{ entry: a, index: 0 }],
-    });
-    core.nextLoad = snapshot(tagged, [relation('rel_1', 'entry_a', 'entry_b')]);
-    await store.applyChanges([event('entry', 'entry_a')]);
-    expect(core.loads).toEqual(['w1', 'w1']);
-    expect(store.getState().entries[1].tags).toEqual(['主线']);
-  });
-
-  it('loads the whole world for an entry event that names nothing, and ignores trees', async () => {
+  it('reloads for an event that names nothing, and ignores trees and annotations', async () => {
     await store.applyChanges([event('tree'), event('annotation', 'annotation_1')]);
     expect(core.refreshes).toEqual([]);
-    expect(core.loads).toEqual(['w1']);
     await store.applyChanges([event('entry')]);
-    expect(core.loads).toEqual(['w1', 'w1']);
+    expect(core.refreshes).toEqual([[{ kind: 'entry', entityId: undefined }]]);
+    expect(core.loads).toEqual(['w1']);
+  });
+
+  it('takes in a module the page saved at once, then the core’s list', async () => {
+    let answer: (r: WorkspaceRefresh) => void = () => undefined;
+    core.nextRefresh = new Promise((resolve) => (answer = resolve));
+    const saved = module('m_new', '星港');
+    const done = store.upsertModuleSnapshot(saved);
+    expect(store.getState().modules.map((m) => m.id)).toEqual(['m1', 'm_law', 'm_new']);
+    answer(refreshed(3, { modules: [saved, module('m1', '人物')] }));
+    await done;
+    expect(store.getState().modules.map((m) => m.id)).toEqual(['m_new', 'm1']);
   });
 
   it('clears everything when the world is gone', async () => {
@@ -187,7 +168,7 @@ describe('workspace store', () => {
     const s = store.getState();
     expect(s.error).toBe('WORLD_NOT_FOUND');
     expect(s.world).toBeUndefined();
-    expect(s.entries).toEqual([]);
+    expect(s.modules).toEqual([]);
   });
 
   it('keeps what it has and reports a failed reload', async () => {
@@ -195,7 +176,8 @@ describe('workspace store', () => {
     core.nextRefresh = new RpcError('INTERNAL', 'disk', 500);
     await store.applyChanges([event('entry', 'entry_a')]);
     expect(store.getState().error).toBe('WORKSPACE_LOAD_FAILED');
-    expect(store.getState().entries).toHaveLength(3);
+    expect(store.getState().derived?.entryCount).toBe(3);
+    expect(store.getState().modules).toHaveLength(2);
   });
 
   it('keeps the open world when it is opened again', async () => {
@@ -210,7 +192,7 @@ describe('workspace store', () => {
     core.nextLoad = new Promise((resolve) => (answer = resolve));
     const slow = store.loadWorld('w2');
     store.reset();
-    answer(snapshot([a]));
+    answer(snapshot(1));
     await slow;
     expect(store.getState().world).toBeUndefined();
   });

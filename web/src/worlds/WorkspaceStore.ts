@@ -1,22 +1,21 @@
-// The open world shared by every workspace page: loaded through one core operation, then kept fresh
-// from the change stream by reloading only what the events name, and the whole snapshot when the
-// fingerprints show that a batch slipped past them. Worlds, modules and entries are read tolerantly
-// as they arrive, so no page meets a record without its lists.
+// The open world shared by every workspace page: the world, its modules and what the core derives
+// from them (counts, summaries, recent entry ids, features), loaded through one core operation and
+// brought up to date after each coalesced burst of change events by the core's partial reload, of
+// which it keeps only those parts. Entries and relations stay in the core: each page asks it for what
+// it shows. Worlds and modules are read tolerantly as they arrive, so no
+// page meets a record without its lists.
 import { RpcError, workspace } from '../api';
 import { connectionState, watchConnection } from '../api/eventStream';
 import type { WorldChangeEvent } from '../api/types';
-import type { Entry, Module, Relation, World } from '../store/records';
-import { isPlainObject, listOf, readEntry, readModule, readWorld } from '../store/recordReading';
+import type { Module, World } from '../store/records';
+import { isPlainObject, listOf, readModule, readWorld } from '../store/recordReading';
 import { subscribeCoalesced, worldChangeBus, type WorldChangeBus } from '../store/worldChangeBus';
-import { entryFingerprint, relationFingerprint } from './fingerprint';
 import type { WorkspaceChange, WorkspaceDerived, WorkspaceRefresh, WorkspaceSnapshot } from './types';
 
 export interface WorkspaceState {
   worldId?: string;
   world?: World;
   modules: Module[];
-  entries: Entry[];
-  relations: Relation[];
   relationCount: number;
   derived?: WorkspaceDerived;
   loading: boolean;
@@ -37,21 +36,12 @@ const rpcClient: WorkspaceClient = {
 
 const worldOf = (raw: unknown): World | undefined => (isPlainObject(raw) ? readWorld(raw) : undefined);
 
-const EMPTY: WorkspaceState = { modules: [], entries: [], relations: [], relationCount: 0, loading: false, revision: 0 };
-/** The kinds that change what the store holds; trees and annotations live elsewhere. */
+const EMPTY: WorkspaceState = { modules: [], relationCount: 0, loading: false, revision: 0 };
+/** The kinds that change what the store holds or derives; trees and annotations live elsewhere. */
 const HELD_KINDS = new Set(['world', 'module', 'entry', 'relation']);
 
 function errorCode(error: unknown): WorkspaceState['error'] {
   return error instanceof RpcError && error.code === 'WORLD_NOT_FOUND' ? 'WORLD_NOT_FOUND' : 'WORKSPACE_LOAD_FAILED';
-}
-
-/** Puts the records at their indexes, ascending, after the old copies were taken out. */
-function placeAt<T>(list: T[], items: { item: T; index: number }[]): T[] {
-  const out = [...list];
-  for (const { item, index } of [...items].sort((a, b) => a.index - b.index)) {
-    out.splice(Math.min(index, out.length), 0, item);
-  }
-  return out;
 }
 
 export class WorkspaceStore {
@@ -84,26 +74,25 @@ export class WorkspaceStore {
     if (worldId === this.state.worldId && (this.state.world || this.state.loading)) return this.queue;
     const generation = ++this.generation;
     this.set({ ...EMPTY, worldId, loading: true, revision: this.state.revision + 1 });
-    return this.enqueue(() => this.loadWhole(worldId, generation));
+    return this.enqueue(() => this.load(worldId, generation));
   }
 
-  /** Loads the whole snapshot again without showing the loading state. */
+  /** Loads the open world again without showing the loading state. */
   refresh(worldId = this.state.worldId): Promise<void> {
     if (!worldId) return Promise.resolve();
     const generation = this.generation;
-    return this.enqueue(() => this.loadWhole(worldId, generation));
+    return this.enqueue(() => this.load(worldId, generation));
   }
 
-  /** Applies a burst of change events: only what they name, or everything when they name too little. */
+  /** Applies a burst of change events: one partial reload when any of them touches what the store derives. */
   applyChanges(events: WorldChangeEvent[]): Promise<void> {
     const worldId = this.state.worldId;
-    const held = events.filter((e) => e.worldId === worldId && HELD_KINDS.has(e.kind));
-    if (!worldId || held.length === 0) return Promise.resolve();
+    if (!worldId || !events.some((e) => e.worldId === worldId && HELD_KINDS.has(e.kind))) return Promise.resolve();
     const generation = this.generation;
-    const unnamed = held.some((e) => (e.kind === 'entry' || e.kind === 'relation') && !e.entityId);
-    if (unnamed) return this.enqueue(() => this.loadWhole(worldId, generation));
-    const changes = held.map((e) => ({ kind: e.kind, entityId: e.entityId }));
-    return this.enqueue(() => this.loadPart(worldId, changes, generation));
+    const changes = events
+      .filter((e) => e.worldId === worldId && HELD_KINDS.has(e.kind))
+      .map((e) => ({ kind: e.kind, entityId: e.entityId }));
+    return this.enqueue(() => this.loadChanged(worldId, changes, generation));
   }
 
   /** Merges a change the page already saved into the copy and lets the core redo what follows from it. */
@@ -173,7 +162,7 @@ export class WorkspaceStore {
     return run;
   }
 
-  private async loadWhole(worldId: string, generation: number): Promise<void> {
+  private async load(worldId: string, generation: number): Promise<void> {
     try {
       const s = await this.client.loadWorld(worldId);
       if (generation !== this.generation) return;
@@ -181,9 +170,7 @@ export class WorkspaceStore {
         worldId,
         world: worldOf(s.world),
         modules: listOf(s.modules).map(readModule),
-        entries: listOf(s.entries).map(readEntry),
-        relations: listOf(s.relations),
-        relationCount: s.relationCount,
+        relationCount: typeof s.relationCount === 'number' ? s.relationCount : 0,
         derived: s.derived,
         loading: false,
         revision: this.state.revision + 1,
@@ -194,38 +181,24 @@ export class WorkspaceStore {
     }
   }
 
-  private async loadPart(worldId: string, changes: WorkspaceChange[], generation: number): Promise<void> {
-    let r: WorkspaceRefresh;
+  private async loadChanged(worldId: string, changes: WorkspaceChange[], generation: number): Promise<void> {
     try {
-      r = await this.client.refresh(worldId, changes);
+      const r = await this.client.refresh(worldId, changes);
+      if (generation !== this.generation) return;
+      this.set({
+        ...this.state,
+        world: worldOf(r.world),
+        modules: r.modules ? listOf(r.modules).map(readModule) : this.state.modules,
+        relationCount: typeof r.relationCount === 'number' ? r.relationCount : 0,
+        derived: r.derived,
+        loading: false,
+        error: undefined,
+        revision: this.state.revision + 1,
+      });
     } catch (error) {
-      if (generation === this.generation) this.fail(worldId, error);
-      return;
+      if (generation !== this.generation) return;
+      this.fail(worldId, error);
     }
-    if (generation !== this.generation) return;
-    const changed = listOf<WorkspaceRefresh['entries'][number]>(r.entries).map((u) => ({ item: readEntry(u.entry), index: u.index }));
-    const gone = new Set([...listOf<string>(r.removedEntryIds), ...changed.map((u) => u.item.id)]);
-    const entries = placeAt(this.state.entries.filter((e) => !gone.has(e.id)), changed);
-    const scopes = new Set(r.relationScopes);
-    const relations = placeAt(
-      this.state.relations.filter((x) => !scopes.has(x.id) && !scopes.has(x.fromEntryId) && !scopes.has(x.toEntryId)),
-      r.relations.map((u) => ({ item: u.relation, index: u.index })),
-    );
-    if (entryFingerprint(entries) !== r.fingerprints.entries || relationFingerprint(relations) !== r.fingerprints.relations) {
-      await this.loadWhole(worldId, generation);
-      return;
-    }
-    this.set({
-      ...this.state,
-      world: worldOf(r.world),
-      modules: r.modules ? listOf(r.modules).map(readModule) : this.state.modules,
-      entries,
-      relations,
-      relationCount: r.relationCount,
-      derived: r.derived,
-      error: undefined,
-      revision: this.state.revision + 1,
-    });
   }
 
   private fail(worldId: string, error: unknown): void {

@@ -76,6 +76,8 @@ export interface WorkspaceDerived {
   recentEntryIds: string[];
   stats: StatCard[];
   moduleSummaries: ModuleSummary[];
+  /** Whether the character module holds an entry (the navigation offers the relation pages then). */
+  hasCharacterEntry?: boolean;
 }
 
 export interface WorkspaceFingerprints {
@@ -83,14 +85,12 @@ export interface WorkspaceFingerprints {
   relations: number;
 }
 
+/** The open world as the workspace holds it; entries and relations stay in the core. */
 export interface WorkspaceSnapshot {
   world: World;
   modules: Module[];
-  entries: Entry[];
-  relations: Relation[];
   relationCount: number;
   derived: WorkspaceDerived;
-  fingerprints: WorkspaceFingerprints;
 }
 
 export interface WorkspaceChange {

@@ -34,12 +34,11 @@ function ShellBody({ worldId }: { worldId: string }) {
 
   const facts: NavWorldFacts = useMemo(() => {
     const features = current?.derived?.features ?? {};
-    const characterModuleId = current?.derived?.characterModuleId;
     return {
       // A key the world does not know counts as on.
       isFeatureEnabled: (key: string) => features[key] ?? true,
       lawModuleId: current?.derived?.lawModuleId,
-      hasCharacterEntry: Boolean(characterModuleId && current?.entries.some((e) => e.moduleId === characterModuleId)),
+      hasCharacterEntry: Boolean(current?.derived?.hasCharacterEntry),
     };
   }, [current]);
   // Until the world is read, and for a world that does not exist, there are no features to offer.

@@ -9,7 +9,7 @@ import { entryEditorRoute, newEntryRoute } from '../entries/routes';
 import { newModuleRoute } from '../modules/routes';
 import { useNotices } from '../modules/notices';
 import * as address from './entryListAddress';
-import { batchDelete, batchMoveToFolder, batchTag, moveEntry, toggleFavorite } from './entryListActions';
+import { batchDelete, batchMoveToFolder, batchTag, exportResult, moveEntry, toggleFavorite } from './entryListActions';
 import { withFieldFilter } from './entryListFormat';
 import { EntryBatchPanel } from './EntryBatchPanel';
 import { directCreateTarget, EntryCreatePicker } from './EntryCreatePicker';
@@ -188,6 +188,7 @@ export function EntryListPage() {
             整理资料
           </Button>
           {page.activeFilter && <Button onClick={clearAll}>清空筛选</Button>}
+          <Button onClick={() => void exportResult(store, notices)}>导出当前结果</Button>
           <Button type="primary" onClick={createEntry}>
             新建设定
           </Button>

@@ -2,6 +2,7 @@
 // used by its button and its key; every write goes to the core with the list's current filters, so
 // the core works on exactly the entries the page displays. The notices are the page's.
 import { entryList, entryRepository } from '../../api';
+import { downloadText } from '../../store/downloads';
 import type { Entry } from '../../store/records';
 import type { Notice } from '../modules/notices';
 import type { EntryListStore } from './EntryListStore';
@@ -133,5 +134,23 @@ export async function toggleFavorite(store: EntryListStore, notices: Notices, en
     notices.error({ title: '收藏失败', description: '收藏没有保存成功，请稍后重试。' });
   } finally {
     await store.refresh();
+  }
+}
+
+/** Downloads the displayed entries as the readable HTML document the core makes of them. */
+export async function exportResult(store: EntryListStore, notices: Notices): Promise<void> {
+  const query = store.query;
+  if (!query) return;
+  try {
+    const out = await entryList.exportResult({ query: { ...query, offset: 0 } });
+    if (!out) {
+      notices.warning({ title: '暂无可导出内容', description: '当前筛选结果为空，调整筛选条件后再导出。' });
+      return;
+    }
+    downloadText(out.html, out.fileName, 'text/html;charset=utf-8');
+    notices.success({ title: '已导出当前结果', description: `已导出 ${out.count} 条当前筛选结果，可直接用浏览器打开查看。` });
+  } catch (error) {
+    console.warn('[EntryList] export failed:', error);
+    notices.error({ title: '导出失败', description: '当前结果没有导出成功，请稍后重试。' });
   }
 }

@@ -141,3 +141,10 @@ export interface EntryListWriteResult {
   count: number;
   ids: string[];
 }
+
+/** The current result as a readable HTML document, made by the core. */
+export interface EntryResultExport {
+  fileName: string;
+  html: string;
+  count: number;
+}

@@ -118,6 +118,13 @@ export const entryListTexts: Record<string, string> = {
   已删除所选条目: 'Selected entries deleted',
   删除失败: 'Delete Failed',
   '条目没有删除，请稍后重试。': 'The entries were not deleted. Please try again later.',
+  // Export of the current result
+  导出当前结果: 'Export Results',
+  暂无可导出内容: 'Nothing to export',
+  '当前筛选结果为空，调整筛选条件后再导出。': 'The current result is empty. Adjust the filters, then export again.',
+  已导出当前结果: 'Results exported',
+  导出失败: 'Export failed',
+  '当前结果没有导出成功，请稍后重试。': 'The current result was not exported. Please try again later.',
   // Folder tree
   子类: 'Subfolder',
   重命名: 'Rename',
@@ -157,6 +164,10 @@ export const entryListPhraseRules: readonly (readonly [string, string])[] = [
   ['^已从\\s*(\\d+)\\s*个条目中移除“(.*)”。$', 'Removed “$2” from $1 {1:entry|entries}.'],
   ['^已将\\s*(\\d+)\\s*个条目整理到“(.*)”。$', 'Moved $1 {1:entry|entries} to “$2”.'],
   ['^已删除\\s*(\\d+)\\s*个条目。$', 'Deleted $1 {1:entry|entries}.'],
+  [
+    '^已导出\\s*(\\d+)\\s*条当前筛选结果，可直接用浏览器打开查看。$',
+    'Exported $1 {1:entry|entries} of the current result; open the file in any browser.',
+  ],
   [
     '^确定删除所选的\\s*(\\d+)\\s*个条目吗？与它们相连的关系会一并删除，删除后不能恢复。$',
     'Delete the $1 selected {1:entry|entries}? Their relations are deleted too, and this cannot be undone.',
