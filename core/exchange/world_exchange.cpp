@@ -1,0 +1,96 @@
+// The world exchange service: export and import of world packages.
+#include "core/exchange/world_exchange.h"
+
+#include "core/common/core_error.h"
+#include "core/exchange/import_plan.h"
+#include "core/exchange/world_package.h"
+#include "core/store/repository_support.h"
+#include "core/text/file_name.h"
+#include "core/text/json_indent.h"
+#include "core/time/temporal_index.h"
+
+namespace lk::exchange {
+namespace {
+
+constexpr const char* kTag = "WorldExchangeService";
+
+void appendKey(std::string& out, const char* key) {
+  out += "\n  \"";
+  out += key;
+  out += "\": ";
+}
+
+}  // namespace
+
+std::string exportWorldText(store::Store& store, const std::string& worldId) {
+  store::Database& db = store::detail::writable(store, "export world");
+  return store::detail::logged(kTag, "Failed to export world " + worldId + ":", [&] {
+    time::temporalIndexStore::rebuildForWorld(db, worldId);
+    auto world = db.table("worlds").getText(worldId);
+    if (!world) throw CoreError(codes::worldNotFound);
+    std::string out = "{";
+    appendKey(out, "version");
+    out += "\"" + std::string(kPackageVersion) + "\",";
+    appendKey(out, "exportedAt");
+    out += "\"" + db.now() + "\",";
+    appendKey(out, "world");
+    text::appendIndentedJson(out, *world, 2, 1);
+    for (const char* table : kPackageTables) {
+      out += ",";
+      appendKey(out, table);
+      const auto records = db.table(table).whereTexts({{"worldId", worldId}});
+      if (records.empty()) {
+        out += "[]";
+        continue;
+      }
+      out += "[";
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        text::appendIndentedJson(out, records[i], 2, 2);
+      }
+      out += "\n  ]";
+    }
+    out += "\n}";
+    return out;
+  });
+}
+
+Json exportWorld(store::Store& store, const std::string& worldId) { return Json::parse(exportWorldText(store, worldId)); }
+
+BackupFile exportBackup(store::Store& store, const std::string& worldId) {
+  std::string text = exportWorldText(store, worldId);
+  std::string name;
+  if (store::Database* db = store.database()) {
+    if (auto world = db->table("worlds").get(worldId)) name = store::detail::stringOf(*world, "name");
+  }
+  return BackupFile{text::sanitizeFileName(name, "world") + "-backup.world", kBackupMime, std::move(text)};
+}
+
+std::string importWorldAsNew(store::Store& store, const Json& package) {
+  checkWorldPackage(package);
+  store::Database& db = store::detail::writable(store, "import world");
+  ImportPlan plan;
+  try {
+    plan = buildImportPlan(package, db.now(), [&](std::string_view prefix) { return db.newId(prefix); });
+  } catch (const Json::exception& e) {
+    // The check above leaves no odd shape for the rules to trip over; should one slip through, the
+    // package is refused rather than half-read.
+    throw CoreError(kInvalidWorldBundle, std::string("The world package is not valid: ") + e.what());
+  }
+  store::detail::logged(kTag, "Failed to import world package:", [&] {
+    db.transaction([&] {
+      for (const auto& table : plan.tables) {
+        auto records = db.table(table.name);
+        for (const auto& r : table.records) records.add(r);
+      }
+    });
+  });
+  if (!plan.hadTemporalIndexes) time::TemporalIndexRepository(store).rebuildForWorld(plan.worldId);
+  return plan.worldId;
+}
+
+std::string importWorldText(store::Store& store, std::string_view text) {
+  return importWorldAsNew(store, readWorldPackage(text));
+}
+
+}  // namespace lk::exchange
