@@ -36,8 +36,19 @@ interface Route {
  * exceptions ("<file>:<line>:<column>: CONSOLE JS ERROR …"), unhandled rejections and security-policy
  * refusals ("CONSOLE SECURITY ERROR …") included.
  */
-function faults(output: string): string[] {
-  return output.split('\n').filter((line) => /\bCONSOLE \w+ ERROR\b/.test(line));
+function faults(output: string, origin: string): string[] {
+  return output.split('\n').filter((line) => /\bCONSOLE \w+ ERROR\b/.test(line) && !cancelledByLeaving(line, origin));
+}
+
+/**
+ * WebKit reports a request of the page's own origin that was still running when the page was left
+ * (the next address typed, a link followed) as "Fetch API cannot load <address> due to access control
+ * checks". A request to the own origin is never refused by those checks, so this is the cancellation,
+ * which a user leaving a page causes as well; a request elsewhere so refused stays a fault.
+ */
+function cancelledByLeaving(line: string, origin: string): boolean {
+  const match = /Fetch API cannot load (\S+) due to access control checks\.$/.exec(line.trim());
+  return !!match && match[1].startsWith(`${origin}/`);
 }
 
 /** The window needs a virtual display server and the engine's driver; ./scripts/setup installs both. */
@@ -137,13 +148,17 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
         actions: [
           { type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(from.x), y: Math.round(from.y) },
           { type: 'pointerDown', button: 0 },
+          // A short rest after the press and before the release, as a hand makes: the listeners that a
+          // press adds are in place before the first move, and the last move is seen before the release.
+          { type: 'pause', duration: 100 },
           ...Array.from({ length: steps }, (_, i) => ({
             type: 'pointerMove',
-            duration: 30,
+            duration: 40,
             origin: 'viewport',
             x: Math.round(from.x + ((to.x - from.x) * (i + 1)) / steps),
             y: Math.round(from.y + ((to.y - from.y) * (i + 1)) / steps),
           })),
+          { type: 'pause', duration: 100 },
           { type: 'pointerUp', button: 0 },
         ],
       },
@@ -174,7 +189,7 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
       }
       await page.until(headed, `${route.name} headed ${key} again`);
     }
-    return faults(output.slice(before));
+    return faults(output.slice(before), origin);
   }
 
   beforeAll(async () => {
@@ -254,7 +269,7 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
 
   afterAll(async () => {
     await page?.close();
-    if (faults(output).length) console.log(faults(output).join('\n'));
+    if (faults(output, origin).length) console.log(faults(output, origin).join('\n'));
   });
 
   it('opens every page in Chinese with its content, no fault and a live event stream', async () => {
@@ -308,7 +323,7 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     const from = await box(`${rows}:nth-child(2)`);
     const to = await box(`${rows}:first-child`);
     await drag({ x: from.x + 40, y: from.y + from.height / 2 }, { x: from.x + 40, y: to.y + 2 }, 16);
-    await page.until(`return document.querySelector(${JSON.stringify(`${rows}:first-child`)}).textContent.includes(${JSON.stringify(movedName)})`, 'the dragged module on top');
+    await page.until(`return document.querySelector(${JSON.stringify(`${rows}:first-child .lk-sortable-label`)}).textContent === ${JSON.stringify(movedName)}`, 'the dragged module on top');
     await page.click(await button('完成排序'));
     await expect.poll(async () => (await rpc<{ name: string }[]>('moduleRepository.listByWorld', { worldId }))[0].name).toBe(movedName);
 
@@ -373,6 +388,6 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     expect(picture.subarray(1, 4).toString('ascii')).toBe('PNG');
     expect(picture.readUInt32BE(16)).toBeGreaterThan(0);
 
-    expect(faults(output.slice(before))).toEqual([]);
+    expect(faults(output.slice(before), origin)).toEqual([]);
   }, 300_000);
 });
