@@ -6,6 +6,7 @@
 
 #include "core/common/core_error.h"
 #include "core/common/log.h"
+#include "core/exchange/world_package.h"
 #include "core/text/echo_text.h"
 #include "server/app_context.h"
 #include "server/content_types.h"
@@ -16,6 +17,7 @@
 #include "server/rpc_errors.h"
 #include "server/rpc_router.h"
 #include "server/security_policy.h"
+#include "server/world_package_route.h"
 
 namespace lk::server {
 namespace {
@@ -107,7 +109,7 @@ HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
     : app_(app), files_(std::move(files)),
       http_(std::make_unique<GuardedHttpServer>(ConnectionLimits{
           .requestDeadline = app.config.requestDeadline,
-          .maxRequestBytes = app.config.maxRpcBodyBytes + kHeadAllowance,
+          .maxRequestBytes = std::max(app.config.maxRpcBodyBytes, exchange::kMaxPackageBytes) + kHeadAllowance,
       })),
       router_(std::make_unique<RpcRouter>(app)) {
   http_->new_task_queue = [] { return new GrowingTaskQueue(kMaxWorkerThreads, kIdleWorkerExit); };
@@ -172,7 +174,8 @@ void HttpServer::installRoutes() {
       {"X-Frame-Options", "DENY"},
       {"Referrer-Policy", "no-referrer"},
   });
-  http_->set_payload_max_length(app_.config.maxRpcBodyBytes);
+  // The largest body any route takes; each route bounds its own body below this.
+  http_->set_payload_max_length(std::max(app_.config.maxRpcBodyBytes, exchange::kMaxPackageBytes));
 
   http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (auto refusal = guard_->check(factsOf(req))) {
@@ -260,6 +263,30 @@ void HttpServer::installRoutes() {
                res.set_header("Cache-Control", "private, max-age=31536000, immutable");
                res.set_content(std::move(image->bytes), image->mimeType);
              });
+
+  http_->Get(R"(/rpc/world-packages/([A-Za-z0-9_-]{1,200}))", [this](const httplib::Request& req, httplib::Response& res) {
+    try {
+      auto file = std::make_shared<const WorldPackageFile>(exportWorldPackageFile(app_, router_->coreMutex(), req.matches[1].str()));
+      res.set_header("Content-Disposition", attachmentDisposition(file->fileName));
+      res.set_header("Cache-Control", "no-store");
+      res.set_content_provider(file->text.size(), file->mimeType,
+                               [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(file->text.data() + offset, length);
+                               });
+    } catch (const CoreError& e) {
+      sendError(res, e.code(), e.what());
+    }
+  });
+
+  http_->Post(kWorldPackageImportPath, [this](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& readContent) {
+    std::string text;
+    if (!readBoundedBody(readContent, res, exchange::kMaxPackageBytes, text)) return;
+    try {
+      sendJson(res, 200, Json{{"result", Json{{"worldId", importWorldPackageFile(app_, router_->coreMutex(), text)}}}});
+    } catch (const CoreError& e) {
+      sendError(res, e.code(), text::clipForEcho(e.what(), 1024));
+    }
+  });
 
   const auto serveStatic = [this](const httplib::Request& req, httplib::Response& res) {
     if (RequestGuard::isApiPath(req.path)) {

@@ -67,7 +67,11 @@ function workspaceChildren(): RouteObject[] {
       handle: { title: '创作批注｜世界观设定批注与追踪｜砚屿' },
       ...lazyPage(async () => (await import('../worlds/annotations/AnnotationsPage')).AnnotationsPage),
     },
-    page('settings', '功能与数据｜本地备份、导出与工具设置｜砚屿', coming('功能与数据')),
+    {
+      path: 'settings',
+      handle: { title: '功能与数据｜本地备份、导出与工具设置｜砚屿' },
+      ...lazyPage(async () => (await import('../worlds/settings/WorldSettingsPage')).WorldSettingsPage),
+    },
     { path: 'calendar', ...lazyPage(async () => (await import('../time/calendar/CalendarPage')).CalendarPage) },
     { path: 'timeline', ...lazyPage(async () => (await import('../time/timeline/TimelinePage')).TimelinePage) },
     {

@@ -1,9 +1,10 @@
 // The world overview "/world/{id}": header, the four stat cards, the resume card, the next step the
 // core recommends and the module snapshot; it follows the workspace store's reloads.
-import { Button, Card, Tag } from 'antd';
-import { useEffect, useState } from 'react';
+import { Button, Card, Space, Tag } from 'antd';
+import { useEffect, useRef, useState } from 'react';
 import { Link, useNavigate, useParams } from 'react-router';
 import { workspace } from '../api';
+import { SampleCopyButton } from '../exchange/SampleCopyButton';
 import { useCreateEntryFlow } from './createEntryFlow';
 import type { DashboardView } from './types';
 import { useWorkspaceState } from './workspaceView';
@@ -15,18 +16,27 @@ export function WorldDashboard() {
   const state = useWorkspaceState();
   const [view, setView] = useState<DashboardView>();
   const ready = state.worldId === worldId && state.world !== undefined;
+  // Asked at once, beside the store's own load; the load finishing then brings nothing new (a change
+  // meanwhile comes as an event and a later revision), so only later revisions ask again.
+  const revision = ready ? state.revision : -1;
+  const askedWhileLoading = useRef(false);
+  // Only the latest question's answer is shown; the one asked while loading stays wanted past the skip.
+  const latest = useRef(0);
 
   useEffect(() => {
-    if (!ready) return;
-    let alive = true;
+    if (askedWhileLoading.current && revision !== -1) {
+      askedWhileLoading.current = false;
+      return;
+    }
+    askedWhileLoading.current = revision === -1;
+    const ask = ++latest.current;
     workspace
       .dashboardView({ worldId })
-      .then((v) => alive && setView(v))
+      .then((v) => {
+        if (ask === latest.current) setView(v);
+      })
       .catch((error: unknown) => console.error('[WorldDashboard] load failed:', error));
-    return () => {
-      alive = false;
-    };
-  }, [ready, worldId, state.revision]);
+  }, [worldId, revision]);
 
   if (!view || view.worldId !== worldId) return null;
   const base = `/world/${encodeURIComponent(worldId)}`;
@@ -45,9 +55,12 @@ export function WorldDashboard() {
           </h1>
           <p className="lk-dashboard-summary">{view.header}</p>
         </div>
-        <Button type="primary" onClick={() => flow.open(worldId)}>
-          新建设定
-        </Button>
+        <Space>
+          {view.isSample && <SampleCopyButton worldId={worldId} />}
+          <Button type="primary" onClick={() => flow.open(worldId)}>
+            新建设定
+          </Button>
+        </Space>
       </section>
 
       <section className="lk-stat-grid">

@@ -8,6 +8,7 @@ import { languageService } from '../shell/language/languageService';
 import { DialogService } from '../store/dialogService';
 import { libraryShellStore, useLibraryShell } from '../shell/library/libraryShellStore';
 import { readViewPreference, VIEW_PAGES, writeViewPreference } from '../shell/viewPreference';
+import { WorldImportButton } from '../exchange/WorldImportButton';
 import { CreateWorldDialog } from './CreateWorldDialog';
 import { LibraryHeader } from './LibraryHeader';
 import { readLibraryView } from './libraryView';
@@ -90,6 +91,11 @@ export function WorldLibraryPage() {
     }
   };
 
+  const imported = async (worldId: string) => {
+    await load(search);
+    navigate(`/world/${encodeURIComponent(worldId)}`);
+  };
+
   const created = (worldId: string) => {
     setCreating(false);
     navigate(`/world/${encodeURIComponent(worldId)}/first-role`);
@@ -116,6 +122,7 @@ export function WorldLibraryPage() {
         <Button size="large" loading={openingSample} onClick={() => void openSample()}>
           打开示例世界
         </Button>
+        <WorldImportButton label="导入世界" size="large" onImported={imported} />
       </section>
 
       {!view && (

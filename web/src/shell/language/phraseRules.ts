@@ -5,6 +5,7 @@ import { entryFieldPhraseRules } from './dictionary/entryFieldTexts';
 import { entryListPhraseRules } from './dictionary/entryListTexts';
 import { entryPanelPhraseRules } from './dictionary/entryPanelTexts';
 import { entryPhraseRules } from './dictionary/entryTexts';
+import { exchangePhraseRules } from './dictionary/exchangeTexts';
 import { graphPhraseRules } from './dictionary/graphTexts';
 import { mapPhraseRules } from './dictionary/mapTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
@@ -81,6 +82,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...tagCollectionPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...mapPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...exchangePhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...consistencyPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

@@ -5,6 +5,7 @@ import { entryFieldTexts } from './entryFieldTexts';
 import { entryListTexts } from './entryListTexts';
 import { entryPanelTexts } from './entryPanelTexts';
 import { entryTexts } from './entryTexts';
+import { exchangeTexts } from './exchangeTexts';
 import { graphTexts } from './graphTexts';
 import { guideTexts } from './guideTexts';
 import { interfaceTexts } from './interfaceTexts';
@@ -25,4 +26,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, exchangeTexts, longTexts, guideTexts);
