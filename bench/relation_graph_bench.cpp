@@ -1,11 +1,15 @@
 // The relation graph model on a world of 20 000 entries, 40 000 relations and its reference fields:
-// the default view (均衡, only linked entries), a module with isolated entries, a search, the full
-// level (every entry a node), over HTTP too; and, as the floor, raw SQLite reading the same columns.
+// the first answer on a new connection, the default view (均衡, only linked entries), a module with
+// isolated entries, a search, the full level (every entry a node), the default view right after one
+// entry or one relation was saved, over HTTP too; and, as the floor, raw SQLite reading the same columns.
 #include <benchmark/benchmark.h>
 
+#include "core/graph/relation_graph_cache.h"
 #include "core/graph/relation_graph_query.h"
 #include "core/graph/relation_graph_view.h"
 #include "core/store/entry_repository.h"
+#include "core/store/relation_repository.h"
+#include "core/store/store.h"
 #include "support/bench_server.h"
 #include "support/large_world.h"
 #include "support/scratch.h"
@@ -56,20 +60,50 @@ void BM_RelationGraphView(benchmark::State& state) {
 }
 BENCHMARK(BM_RelationGraphView)->ArgName("default0_module1_search2_full3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The default view right after one entry was saved, as the page reloads after a change event: the
-// world is read again.
-void BM_RelationGraphViewAfterAWrite(benchmark::State& state) {
+// The default view right after one save, as the page reloads after a change event: 0 an entry's title
+// (which also reorders the field references), 1 a relation's type, 2 an entry's title with a search.
+void BM_RelationGraphViewAfterASave(benchmark::State& state) {
   auto& store = server().app().store;
+  const int kind = static_cast<int>(state.range(0));
+  const Json q = kind == 2 ? queryOf(2) : Json::object();
+  lk::graph::relationGraphView(store, lk::graph::relationGraphQueryFromJson(worldId(), q));
   int n = 0;
+  const auto wholeBefore = lk::graph::graphSourceWholeReads(store);
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string id = bigWorld().entries[static_cast<std::size_t>(n * 7919) % bigWorld().entries.size()]["id"];
-    lk::store::EntryRepository(store).update(id, {{"title", "改名" + std::to_string(n++)}});
+    const auto pick = static_cast<std::size_t>(n * 7919);
+    if (kind == 1) {
+      const std::string id = bigWorld().relations[pick % bigWorld().relations.size()]["id"];
+      lk::store::RelationRepository(store).update(id, {{"relationType", n % 2 ? "同盟" : "敌对"}});
+    } else {
+      const std::string id = bigWorld().entries[pick % bigWorld().entries.size()]["id"];
+      lk::store::EntryRepository(store).update(id, {{"title", "改名" + std::to_string(n)}});
+    }
+    ++n;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(lk::graph::relationGraphView(store, lk::graph::relationGraphQueryFromJson(worldId(), Json::object())));
+    benchmark::DoNotOptimize(lk::graph::relationGraphView(store, lk::graph::relationGraphQueryFromJson(worldId(), q)));
+  }
+  // Each answer after a save should read only the saved row: no whole reads.
+  state.counters["wholeReads"] = static_cast<double>(lk::graph::graphSourceWholeReads(store) - wholeBefore);
+}
+BENCHMARK(BM_RelationGraphViewAfterASave)->ArgName("entry0_relation1_entrySearch2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first answer on a connection (the page opened after the program started): the world is read whole.
+void BM_RelationGraphViewColdOpen(benchmark::State& state) {
+  auto& file = server().app().store.file();
+  lk::graph::relationGraphView(server().app().store, lk::graph::relationGraphQueryFromJson(worldId(), Json::object()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fresh = std::make_unique<lk::store::Store>(file);
+    fresh->database();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(lk::graph::relationGraphView(*fresh, lk::graph::relationGraphQueryFromJson(worldId(), Json::object())));
+    state.PauseTiming();
+    fresh.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RelationGraphViewAfterAWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelationGraphViewColdOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RelationGraphViewHttp(benchmark::State& state) {
   auto client = server().client();

@@ -33,17 +33,21 @@ std::string encodeUriComponent(const std::string& s) {
 
 }  // namespace
 
-Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
-  std::unordered_map<std::string, const Json*> moduleById;
-  std::unordered_map<std::string, const Json*> entryById;
+std::vector<FieldReferenceLink> fieldReferenceLinkList(const std::vector<FieldReferenceSource>& entries,
+                                                       const Json& modules) {
+  std::unordered_map<std::string_view, const Json*> moduleById;
+  std::unordered_map<std::string_view, std::size_t> entryById;
   if (modules.is_array()) {
     for (const auto& m : modules) {
-      if (m.is_object() && !textOf(m, "id").empty()) moduleById.emplace(textOf(m, "id"), &m);
+      if (!m.is_object()) continue;
+      const auto id = m.find("id");
+      if (id != m.end() && id->is_string() && !id->get_ref<const std::string&>().empty()) {
+        moduleById.emplace(id->get_ref<const std::string&>(), &m);
+      }
     }
   }
-  if (!entries.is_array()) return Json::array();
-  for (const auto& e : entries) {
-    if (e.is_object() && !textOf(e, "id").empty()) entryById.emplace(textOf(e, "id"), &e);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].id.empty()) entryById.emplace(entries[i].id, i);
   }
 
   // Per module, its reference fields by key with their position, so that each entry costs what its own
@@ -52,7 +56,7 @@ Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
     std::size_t position;
     const Json* field;
   };
-  std::unordered_map<std::string, std::unordered_map<std::string, RefField>> refFieldsOf;
+  std::unordered_map<std::string_view, std::unordered_map<std::string, RefField>> refFieldsOf;
   for (const auto& [moduleId, module] : moduleById) {
     auto& byKey = refFieldsOf[moduleId];
     const auto fields = module->find("fields");
@@ -63,49 +67,92 @@ Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
     }
   }
 
-  std::vector<Json> links;
-  for (const auto& entry : entries) {
-    if (!entry.is_object()) continue;
-    const auto module = moduleById.find(textOf(entry, "moduleId"));
-    const auto values = entry.find("fieldValues");
-    if (module == moduleById.end() || values == entry.end() || !values->is_object()) continue;
+  std::vector<FieldReferenceLink> links;
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const FieldReferenceSource& entry = entries[e];
+    const auto module = moduleById.find(entry.moduleId);
+    if (module == moduleById.end() || !entry.fieldValues || !entry.fieldValues->is_object()) continue;
     const auto& byKey = refFieldsOf[module->first];
+    if (byKey.empty()) continue;
     std::vector<std::pair<RefField, const Json*>> present;
-    for (auto it = values->begin(); it != values->end(); ++it) {
+    for (auto it = entry.fieldValues->begin(); it != entry.fieldValues->end(); ++it) {
       const auto field = byKey.find(it.key());
       if (field != byKey.end()) present.emplace_back(field->second, &it.value());
     }
     // Links of one entry follow the module's field order, as the fields are read.
     std::sort(present.begin(), present.end(), [](const auto& a, const auto& b) { return a.first.position < b.first.position; });
-    const std::string sourceId = textOf(entry, "id");
     for (const auto& [ref, value] : present) {
-      const std::string key = textOf(*ref.field, "key");
-      const std::string label = textOf(*ref.field, "label");
-      for (const auto& targetId : worlds::readReferenceIds(*value)) {
+      for (auto& targetId : worlds::readReferenceIds(*value)) {
         const auto target = entryById.find(targetId);
-        if (targetId == sourceId || target == entryById.end()) continue;
-        links.push_back(Json{{"id", "entry_ref:" + sourceId + ":" + key + ":" + targetId},
-                             {"worldId", textOf(entry, "worldId")},
-                             {"sourceEntryId", sourceId},
-                             {"targetEntryId", targetId},
-                             {"sourceTitle", textOf(entry, "title")},
-                             {"targetTitle", textOf(*target->second, "title")},
-                             {"sourceModuleId", module->first},
-                             {"sourceModuleName", textOf(*module->second, "name")},
-                             {"fieldKey", key},
-                             {"fieldLabel", label},
-                             {"relationType", label}});
+        if (targetId == entry.id || target == entryById.end()) continue;
+        links.push_back({e, target->second, module->second, ref.field, std::move(targetId)});
       }
     }
   }
-  std::stable_sort(links.begin(), links.end(), [](const Json& a, const Json& b) {
-    for (const char* key : {"sourceModuleName", "fieldLabel", "sourceTitle"}) {
-      const int c = text::compareZh(a[key].get_ref<const std::string&>(), b[key].get_ref<const std::string&>());
+
+  // Sorted by module name, field label and source title in Chinese order, each text keyed once.
+  std::unordered_map<const Json*, std::string> moduleKeys, labelKeys;
+  std::unordered_map<std::size_t, std::string> titleKeys;
+  for (const auto& l : links) {
+    if (!moduleKeys.count(l.module)) moduleKeys.emplace(l.module, text::zhSortKey(textOf(*l.module, "name")));
+    if (!labelKeys.count(l.field)) labelKeys.emplace(l.field, text::zhSortKey(textOf(*l.field, "label")));
+    if (entries[l.source].titleKey.empty() && !titleKeys.count(l.source)) {
+      titleKeys.emplace(l.source, text::zhSortKey(entries[l.source].title));
+    }
+  }
+  const auto titleKey = [&](std::size_t e) -> std::string_view {
+    return entries[e].titleKey.empty() ? std::string_view(titleKeys.at(e)) : entries[e].titleKey;
+  };
+  std::stable_sort(links.begin(), links.end(), [&](const FieldReferenceLink& a, const FieldReferenceLink& b) {
+    if (a.module != b.module) {
+      const int c = moduleKeys.at(a.module).compare(moduleKeys.at(b.module));
       if (c != 0) return c < 0;
     }
-    return false;
+    if (a.field != b.field) {
+      const int c = labelKeys.at(a.field).compare(labelKeys.at(b.field));
+      if (c != 0) return c < 0;
+    }
+    return titleKey(a.source) < titleKey(b.source);
   });
-  return Json(links);
+  return links;
+}
+
+Json buildFieldReferenceLinks(const Json& entries, const Json& modules) {
+  if (!entries.is_array()) return Json::array();
+  std::vector<const Json*> records;
+  std::vector<std::string> texts;  // id, moduleId and title of each record, kept for the views below
+  for (const auto& e : entries) {
+    if (!e.is_object()) continue;
+    records.push_back(&e);
+    texts.push_back(textOf(e, "id"));
+    texts.push_back(textOf(e, "moduleId"));
+    texts.push_back(textOf(e, "title"));
+  }
+  std::vector<FieldReferenceSource> sources;
+  sources.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto values = records[i]->find("fieldValues");
+    sources.push_back({texts[3 * i], texts[3 * i + 1], texts[3 * i + 2],
+                       values == records[i]->end() ? nullptr : &*values, {}});
+  }
+  Json out = Json::array();
+  for (const auto& l : fieldReferenceLinkList(sources, modules)) {
+    const std::string& sourceId = texts[3 * l.source];
+    const std::string key = textOf(*l.field, "key");
+    const std::string label = textOf(*l.field, "label");
+    out.push_back(Json{{"id", "entry_ref:" + sourceId + ":" + key + ":" + l.targetId},
+                       {"worldId", textOf(*records[l.source], "worldId")},
+                       {"sourceEntryId", sourceId},
+                       {"targetEntryId", l.targetId},
+                       {"sourceTitle", texts[3 * l.source + 2]},
+                       {"targetTitle", texts[3 * l.target + 2]},
+                       {"sourceModuleId", textOf(*l.module, "id")},
+                       {"sourceModuleName", textOf(*l.module, "name")},
+                       {"fieldKey", key},
+                       {"fieldLabel", label},
+                       {"relationType", label}});
+  }
+  return out;
 }
 
 Json fieldReferenceLinksAsRelations(const Json& links) {

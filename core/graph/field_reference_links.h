@@ -3,10 +3,35 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/text/json.h"
 
 namespace lk::graph {
+
+// An entry as the link rule reads it. The texts must outlive the call; titleKey, when not empty, is
+// the title's zhSortKey (saves keying it again).
+struct FieldReferenceSource {
+  std::string_view id;
+  std::string_view moduleId;
+  std::string_view title;
+  const Json* fieldValues = nullptr;  // null or not an object: no links
+  std::string_view titleKey;
+};
+
+// One link: positions of its source and target in the given entries, the module and its field.
+struct FieldReferenceLink {
+  std::size_t source = 0;
+  std::size_t target = 0;
+  const Json* module = nullptr;
+  const Json* field = nullptr;
+  std::string targetId;
+};
+
+// The links of buildFieldReferenceLinks below, in its order, over light entries.
+std::vector<FieldReferenceLink> fieldReferenceLinkList(const std::vector<FieldReferenceSource>& entries,
+                                                       const Json& modules);
 
 // For every entry whose module is in the list, every `entryRef` field of that module and every id its
 // value names (the one reference reading) other than the entry itself that is an entry of the list:

@@ -1,63 +1,243 @@
-// Keeping the graph source per connection. SQLite counts every row this connection changes
-// (sqlite3_total_changes64) and reports commits of other connections through data_version; while both
-// stand still the source read earlier is exactly what a new read would give. The kept source goes away
-// with its connection: a function registered on it frees the source when SQLite closes it, so a new
-// connection at the same address never sees a stale world.
+// Keeping the graph's rows per connection. The store's change notification tells which entries and
+// relations rows this connection wrote; only those are read again (by rowid), and the source is made
+// again from the kept rows without touching SQLite. A write to worlds or modules reads the world and
+// its modules again (and every entry, when which modules have reference fields changed); a commit of
+// another connection, a different world or a large write reads everything. Documents are read through
+// SQLite's JSON functions, one member at a time, so an entry is never parsed whole.
 #include "core/graph/relation_graph_cache.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
+#include <map>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "core/common/log.h"
+#include "core/store/module_repository.h"
+#include "core/store/store_changes.h"
+#include "core/store/world_repository.h"
+#include "core/text/collation.h"
+#include "core/text/js_string.h"
+#include "core/worlds/field_types.h"
 
 namespace lk::graph {
 namespace {
 
-struct Kept {
-  std::string worldId;
-  std::int64_t changes = -1;
-  std::int64_t dataVersion = -1;
-  std::unique_ptr<GraphSource> source;
+// Past this many rows written between two answers, reading everything again is cheaper.
+constexpr std::size_t kMaxDirtyRows = 4000;
+
+// A member of the document when it is a string (anything else reads as absent, as the page did).
+std::string member(const char* name) {
+  const std::string path = std::string("'$.") + name + "'";
+  return "iif(json_type(doc, " + path + ") = 'text', json_extract(doc, " + path + "), NULL)";
+}
+
+std::string columnText(store::sql::Statement& s, int column) {
+  return s.isNull(column) ? std::string() : std::string(s.text(column));
+}
+
+const std::string& entryColumns() {
+  static const std::string columns =
+      "SELECT rowid, worldId, id, " + member("moduleId") + ", " + member("title") + ", " + member("summary") + ", " +
+      member("updatedAt") + ", " + member("notes") +
+      ", iif(json_type(doc, '$.tags') = 'array', json_extract(doc, '$.tags'), NULL)"
+      ", iif(json_type(doc, '$.fieldValues') = 'object', json_extract(doc, '$.fieldValues'), NULL) FROM entries ";
+  return columns;
+}
+
+const std::string& relationColumns() {
+  static const std::string columns =
+      "SELECT rowid, worldId, id, " + member("fromEntryId") + ", " + member("toEntryId") + ", " +
+      member("relationType") + ", json_extract(doc, '$.relationTypeCategory'), json_type(doc, '$.relationTypeCategory'), " +
+      member("note") + ", " + member("fromRoleLabel") + ", " + member("toRoleLabel") + ", " + member("roleName") + ", " +
+      member("termStatus") + ", " + member("termStartText") + ", " + member("termEndText") + " FROM relations ";
+  return columns;
+}
+
+bool hasReferenceField(const Json& module) {
+  const auto fields = module.find("fields");
+  if (fields == module.end() || !fields->is_array()) return false;
+  return std::any_of(fields->begin(), fields->end(),
+                     [](const Json& f) { return f.is_object() && worlds::fieldTypeOf(f) == "entryRef"; });
+}
+
+struct KeptRelation {
+  std::int64_t rowid = 0;
+  GraphRelation relation;
 };
 
-std::mutex registryMutex;
-std::unordered_map<sqlite3*, Kept*>& registry() {
-  static auto* map = new std::unordered_map<sqlite3*, Kept*>();
-  return *map;
-}
+struct GraphDigest final : store::ChangeListener {
+  bool loaded = false;
+  std::string worldId;
+  Json world;
+  std::vector<Json> modules;                   // all of the world's, in its order
+  std::unordered_set<std::string> refModules;  // modules with reference fields
+  std::unordered_map<std::int64_t, GraphEntryRow> entries;  // by rowid
+  std::map<std::string, KeptRelation> relations;            // by id, the order the graph takes them in
+  std::unordered_map<std::int64_t, std::string> relationIdOf;
+  std::unordered_set<std::int64_t> dirtyEntries, dirtyRelations;
+  bool structureChanged = false;
+  std::unique_ptr<GraphSource> source;  // null when it must be made again
+  std::uint64_t wholeReads = 0;
 
-void unusedFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
-
-Kept& keptOf(store::Database& db) {
-  sqlite3* handle = db.connection().handle();
-  std::lock_guard lock(registryMutex);
-  auto& map = registry();
-  if (const auto it = map.find(handle); it != map.end()) return *it->second;
-  auto* kept = new Kept();
-  const int rc = sqlite3_create_function_v2(handle, "lk_relation_graph_source", 0, SQLITE_UTF8, kept, &unusedFunction,
-                                            nullptr, nullptr, [](void* p) {
-                                              std::lock_guard inner(registryMutex);
-                                              auto& m = registry();
-                                              for (auto it = m.begin(); it != m.end(); ++it) {
-                                                if (it->second == p) {
-                                                  m.erase(it);
-                                                  break;
-                                                }
-                                              }
-                                              delete static_cast<Kept*>(p);
-                                            });
-  if (rc != SQLITE_OK) {
-    delete kept;
-    throw std::runtime_error("The relation graph source cannot be kept beside the database.");
+  void rowWritten(std::string_view table, std::int64_t rowid) override {
+    if (!loaded) return;
+    if (table == "entries") dirtyEntries.insert(rowid);
+    else if (table == "relations") dirtyRelations.insert(rowid);
+    else if (table == "worlds" || table == "modules") structureChanged = true;
+    if (dirtyEntries.size() + dirtyRelations.size() > kMaxDirtyRows) everythingChanged();
   }
-  map.emplace(handle, kept);
-  return *kept;
+  void everythingChanged() override {
+    loaded = false;
+    dirtyEntries.clear();
+    dirtyRelations.clear();
+  }
+};
+
+// Reads the entry row the statement stands on; the world id is column 1.
+GraphEntryRow entryRow(store::sql::Statement& s, const std::unordered_set<std::string>& refModules) {
+  GraphEntryRow row;
+  GraphEntry& e = row.entry;
+  e.id = std::string(s.text(2));
+  e.moduleId = columnText(s, 3);
+  e.title = columnText(s, 4);
+  e.summary = columnText(s, 5);
+  e.updatedAt = columnText(s, 6);
+  e.lowerTitle = text::toLower(e.title);
+  e.lowerSummary = text::toLower(e.summary);
+  if (!s.isNull(7)) e.lowerNotesAndTags.push_back(text::toLower(s.text(7)));
+  if (!s.isNull(8)) {
+    if (const auto tags = text::parseJson(s.text(8))) {
+      for (const auto& t : *tags) {
+        if (t.is_string()) e.lowerNotesAndTags.push_back(text::toLower(t.get_ref<const std::string&>()));
+      }
+    }
+  }
+  if (refModules.count(e.moduleId)) {
+    // Only entries that can hold references are link sources; their titles order the links.
+    row.titleKey = text::zhSortKey(e.title);
+    if (!s.isNull(9)) {
+      if (auto values = text::parseJson(s.text(9))) row.fieldValues = std::move(*values);
+    }
+  }
+  return row;
 }
 
-std::pair<std::int64_t, std::int64_t> versionOf(store::Database& db) {
-  return {sqlite3_total_changes64(db.connection().handle()), db.connection().queryInteger("PRAGMA data_version")};
+GraphRelation relationRow(store::sql::Statement& s) {
+  GraphRelation r;
+  r.id = std::string(s.text(2));
+  r.from = columnText(s, 3);
+  r.to = columnText(s, 4);
+  r.type = columnText(s, 5);
+  // Only a text category means anything; other kinds read as "custom" later, as null does.
+  if (!s.isNull(7) && s.text(7) == "text") r.storedCategory = std::string(s.text(6));
+  else if (!s.isNull(7)) r.storedCategory = Json::object();
+  r.note = columnText(s, 8);
+  r.fromRoleLabel = columnText(s, 9);
+  r.toRoleLabel = columnText(s, 10);
+  r.roleName = columnText(s, 11);
+  r.termStatus = columnText(s, 12);
+  r.termStartText = columnText(s, 13);
+  r.termEndText = columnText(s, 14);
+  r.reference = isReferenceRelation(r.id, r.note);
+  lowerRelationTexts(r);
+  return r;
+}
+
+void keepRelation(GraphDigest& d, std::int64_t rowid, GraphRelation r) {
+  d.relationIdOf[rowid] = r.id;
+  auto& kept = d.relations[r.id];
+  kept.rowid = rowid;
+  kept.relation = std::move(r);
+}
+
+// Reads the world and its modules; false when the world is not stored.
+bool readStructure(store::Store& store, GraphDigest& d) {
+  auto world = store::WorldRepository(store).getWorldById(d.worldId);
+  if (!world) return false;
+  d.world = std::move(*world);
+  d.modules = store::ModuleRepository(store).listByWorld(d.worldId);
+  d.refModules.clear();
+  for (const auto& m : d.modules) {
+    if (hasReferenceField(m)) d.refModules.insert(text::textOf(m, "id"));
+  }
+  return true;
+}
+
+bool readAll(store::Store& store, GraphDigest& d, const std::string& worldId) {
+  ++d.wholeReads;
+  d.worldId = worldId;
+  d.entries.clear();
+  d.relations.clear();
+  d.relationIdOf.clear();
+  d.source.reset();
+  if (!readStructure(store, d)) return false;
+  auto& db = store.database()->connection();
+  auto e = db.prepare(entryColumns() + "WHERE worldId = ?1");
+  e.bind(1, worldId);
+  while (e.step()) d.entries.emplace(e.integer(0), entryRow(e, d.refModules));
+  auto r = db.prepare(relationColumns() + "WHERE worldId = ?1");
+  r.bind(1, worldId);
+  while (r.step()) keepRelation(d, r.integer(0), relationRow(r));
+  return true;
+}
+
+// Reads again the rows written since the last answer: a row now elsewhere or gone is dropped.
+void readDirty(store::Database& db, GraphDigest& d) {
+  if (!d.dirtyEntries.empty()) d.source.reset();
+  for (const std::int64_t rowid : d.dirtyEntries) {
+    d.entries.erase(rowid);
+    auto s = db.connection().prepare(entryColumns() + "WHERE rowid = ?1");
+    s.bind(1, rowid);
+    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) d.entries.emplace(rowid, entryRow(s, d.refModules));
+  }
+  d.dirtyEntries.clear();
+  if (!d.dirtyRelations.empty()) d.source.reset();
+  for (const std::int64_t rowid : d.dirtyRelations) {
+    if (const auto id = d.relationIdOf.find(rowid); id != d.relationIdOf.end()) {
+      // A relation deleted and written again under its id has a new row; only its own row removes it.
+      if (const auto kept = d.relations.find(id->second); kept != d.relations.end() && kept->second.rowid == rowid) {
+        d.relations.erase(kept);
+      }
+      d.relationIdOf.erase(id);
+    }
+    auto s = db.connection().prepare(relationColumns() + "WHERE rowid = ?1");
+    s.bind(1, rowid);
+    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepRelation(d, rowid, relationRow(s));
+  }
+  d.dirtyRelations.clear();
+}
+
+// Brings the kept rows up to date; false when the world is not stored.
+bool refresh(store::Store& store, GraphDigest& d, const std::string& worldId) {
+  if (!d.loaded || d.worldId != worldId) {
+    d.loaded = false;
+    d.dirtyEntries.clear();
+    d.dirtyRelations.clear();
+    d.structureChanged = false;
+    if (!readAll(store, d, worldId)) return false;
+    d.loaded = true;
+    return true;
+  }
+  if (d.structureChanged) {
+    d.source.reset();
+    const auto before = d.refModules;
+    if (!readStructure(store, d)) {
+      d.loaded = false;
+      return false;
+    }
+    // Reading the modules may store their positions; that changes nothing read here.
+    d.structureChanged = false;
+    if (d.refModules != before) {
+      // Which entries keep their field values depends on which modules have reference fields.
+      if (!readAll(store, d, worldId)) return false;
+      d.dirtyEntries.clear();
+      d.dirtyRelations.clear();
+      return true;
+    }
+  }
+  readDirty(*store.database(), d);
+  return true;
 }
 
 }  // namespace
@@ -65,25 +245,31 @@ std::pair<std::int64_t, std::int64_t> versionOf(store::Database& db) {
 GraphSource* cachedGraphSource(store::Store& store, const std::string& worldId) {
   store::Database* db = store.database();
   if (!db) return nullptr;
-  Kept& kept = keptOf(*db);
-  const auto [changes, dataVersion] = versionOf(*db);
-  if (kept.source && kept.worldId == worldId && kept.changes == changes && kept.dataVersion == dataVersion) {
-    return kept.source.get();
+  auto& changes = store::storeChanges(*db);
+  changes.check(*db);
+  GraphDigest& d = changes.kept<GraphDigest>("relationGraph");
+  try {
+    if (!refresh(store, d, worldId)) return nullptr;
+  } catch (...) {
+    // A failed read leaves nothing half kept.
+    d.loaded = false;
+    throw;
   }
-  kept.source.reset();
-  auto read = readGraphSource(store, worldId);
-  if (!read) return nullptr;
-  kept.source = std::make_unique<GraphSource>(std::move(*read));
-  kept.worldId = worldId;
-  std::tie(kept.changes, kept.dataVersion) = versionOf(*db);
-  return kept.source.get();
+  if (!d.source) {
+    std::vector<const GraphEntryRow*> entries;
+    entries.reserve(d.entries.size());
+    for (const auto& [rowid, row] : d.entries) entries.push_back(&row);
+    std::vector<const GraphRelation*> relations;
+    relations.reserve(d.relations.size());
+    for (const auto& [id, kept] : d.relations) relations.push_back(&kept.relation);
+    d.source = std::make_unique<GraphSource>(assembleGraphSource(d.world, d.modules, entries, relations));
+  }
+  return d.source.get();
 }
 
-void keepGraphSourceCurrent(store::Store& store) {
+std::uint64_t graphSourceWholeReads(store::Store& store) {
   store::Database* db = store.database();
-  if (!db) return;
-  Kept& kept = keptOf(*db);
-  if (kept.source) std::tie(kept.changes, kept.dataVersion) = versionOf(*db);
+  return db ? store::storeChanges(*db).kept<GraphDigest>("relationGraph").wholeReads : 0;
 }
 
 }  // namespace lk::graph

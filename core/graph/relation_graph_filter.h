@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/graph/relation_graph_query.h"
@@ -19,10 +18,8 @@ struct GraphFilterResult {
                                           // not among the options of the chosen category
 };
 
-// The relations' categories must be resolved. `searchTexts` holds each entry's lower-cased notes and
-// tags and is only read when there is a search text.
-GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuery& query,
-                              const std::unordered_map<std::string, std::vector<std::string>>& searchTexts);
+// The relations' categories must be resolved.
+GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuery& query);
 
 // The search text as matched: trimmed and lower-cased.
 std::string searchNeedle(const std::string& search);

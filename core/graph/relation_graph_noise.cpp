@@ -22,10 +22,8 @@ std::vector<std::size_t> reduceNoise(const GraphSource& source, const std::vecto
   std::vector<int> degree(source.entries.size(), 0);
   for (const std::size_t p : passing) {
     const GraphRelation& r = source.relations[p];
-    const std::size_t from = source.entryIndex.at(r.from);
-    const std::size_t to = source.entryIndex.at(r.to);
-    ++degree[from];
-    if (to != from) ++degree[to];
+    ++degree[r.fromAt];
+    if (r.toAt != r.fromAt) ++degree[r.toAt];
   }
   if (query.noise == "focus") {
     const auto selected = source.entryIndex.find(query.selectedId);
@@ -38,8 +36,8 @@ std::vector<std::size_t> reduceNoise(const GraphSource& source, const std::vecto
       near[selected->second] = 1;
       for (const std::size_t p : passing) {
         const GraphRelation& r = source.relations[p];
-        if (r.from == query.selectedId) near[source.entryIndex.at(r.to)] = 1;
-        if (r.to == query.selectedId) near[source.entryIndex.at(r.from)] = 1;
+        if (r.fromAt == selected->second) near[r.toAt] = 1;
+        if (r.toAt == selected->second) near[r.fromAt] = 1;
       }
       std::vector<std::size_t> out;
       for (const std::size_t i : shown) {

@@ -8,8 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/store/database.h"
-#include "core/store/store.h"
 #include "core/text/json.h"
 
 namespace lk::graph {
@@ -20,6 +18,10 @@ struct GraphEntry {
   std::string title;
   std::string summary;
   std::string updatedAt;
+  // What a search matches, lower-cased once when the entry is read.
+  std::string lowerTitle;
+  std::string lowerSummary;
+  std::vector<std::string> lowerNotesAndTags;
 };
 
 // A relation as the graph reads it: the texts its filters, readings and edges use. A reference
@@ -39,6 +41,15 @@ struct GraphRelation {
   std::string termStartText;
   std::string termEndText;
   bool reference = false;
+  // Positions of the two ends in GraphSource::entries.
+  std::size_t fromAt = 0;
+  std::size_t toAt = 0;
+  std::string trimmedType;   // the type as filters and repeats compare it
+  // The type, role labels and note lower-cased once, for a search.
+  std::string lowerType;
+  std::string lowerFromRoleLabel;
+  std::string lowerToRoleLabel;
+  std::string lowerNote;
 
   // The relation-shaped record the reading and term rules take.
   Json record() const;
@@ -56,12 +67,22 @@ struct GraphSource {
   std::vector<Json> typesInUse;
 };
 
-// The world's graph source, or nothing when the world is not stored or there is no database. Reads only.
-std::optional<GraphSource> readGraphSource(store::Store& store, const std::string& worldId);
+// A stored entry as the graph keeps it between answers: its graph texts, its title's sort key and, for
+// entries of modules with reference fields, its field values.
+struct GraphEntryRow {
+  GraphEntry entry;
+  std::string titleKey;
+  Json fieldValues;  // null unless the entry's module has reference fields
+};
 
-// Lower-cased notes and tags of the world's entries, for the entry search: id -> texts.
-std::unordered_map<std::string, std::vector<std::string>> readEntrySearchTexts(store::Database& db,
-                                                                               const std::string& worldId);
+// The graph source made from a world, its modules (all of them, in the world's order), its entries and
+// its stored relations (any order; they are taken in id order). Reads nothing.
+GraphSource assembleGraphSource(const Json& world, const std::vector<Json>& modules,
+                                const std::vector<const GraphEntryRow*>& entries,
+                                const std::vector<const GraphRelation*>& storedRelations);
+
+// Sets the trimmed type and the lower-cased search texts of a relation read from the store.
+void lowerRelationTexts(GraphRelation& r);
 
 bool isReferenceRelation(std::string_view id, std::string_view note);
 

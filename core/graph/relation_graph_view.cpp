@@ -61,7 +61,6 @@ Json catalogFor(store::Store& store, const GraphSource& source, const std::strin
   // Written back only when a type in use was missing, so an unchanged world costs no write.
   if (mergeRelationTypesFromRelations(catalog, source.typesInUse).size() != catalog.size()) {
     catalog = catalogs.mergeFromRelations(worldId, source.typesInUse);
-    keepGraphSourceCurrent(store);
   }
   return catalog;
 }
@@ -89,10 +88,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   const bool selectionCleared = !query.selectedId.empty() && !source.entryIndex.count(query.selectedId);
   if (selectionCleared) query.selectedId.clear();
 
-  const bool searching = !searchNeedle(query.search).empty();
-  const auto searchTexts = searching ? readEntrySearchTexts(*store.database(), query.worldId)
-                                     : std::unordered_map<std::string, std::vector<std::string>>();
-  const GraphFilterResult filtered = filterGraph(source, query, searchTexts);
+  const GraphFilterResult filtered = filterGraph(source, query);
   const std::vector<std::size_t> kept = reduceNoise(source, filtered.shown, filtered.passing, query);
 
   // Degrees of the drawing count only relations whose two ends are both drawn.
@@ -105,7 +101,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   std::size_t hiddenEdges = 0;
   for (const std::size_t p : filtered.passing) {
     const GraphRelation& r = source.relations[p];
-    const std::size_t from = source.entryIndex.at(r.from), to = source.entryIndex.at(r.to);
+    const std::size_t from = r.fromAt, to = r.toAt;
     if (nodeOf[from] >= 0 && nodeOf[to] >= 0) {
       drawn.push_back(p);
       auto& a = degrees[static_cast<std::size_t>(nodeOf[from])];
@@ -174,8 +170,8 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
     const EdgeLine line = edgeLine(fromAt, fromSize, toAt, toSize);
     std::string type = text::jsTrim(r.type);
     if (type.empty()) type = "关联";
-    const std::string& fromTitle = source.entries[source.entryIndex.at(r.from)].title;
-    const std::string& toTitle = source.entries[source.entryIndex.at(r.to)].title;
+    const std::string& fromTitle = source.entries[r.fromAt].title;
+    const std::string& toTitle = source.entries[r.toAt].title;
     const std::string sentence = fromTitle + " " + type + " " + toTitle;
     const std::string summary = fromTitle + " → " + toTitle;
     edges.push_back({{"id", r.id},

@@ -20,7 +20,9 @@ std::string stamp(int minute) {
 
 }  // namespace
 
-RelationGraphTest::RelationGraphTest() : store(std::make_unique<store::Store>(store::Database::openMemory())) {
+RelationGraphTest::RelationGraphTest() : RelationGraphTest(std::make_unique<store::Store>(store::Database::openMemory())) {}
+
+RelationGraphTest::RelationGraphTest(std::unique_ptr<store::Store> given) : store(std::move(given)) {
   const std::string created = "2026-01-01T00:00:00.000Z";
   store::WorldRepository(*store).createWorld({{"id", worldId}, {"name", "雾港"}, {"description", ""},
                                               {"tags", Json::array()}, {"sourceType", "user"},

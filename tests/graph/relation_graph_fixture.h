@@ -20,6 +20,8 @@ namespace lk::testing {
 class RelationGraphTest : public ::testing::Test {
  protected:
   RelationGraphTest();
+  // The same world in the given store (a database file, for tests with several connections).
+  explicit RelationGraphTest(std::unique_ptr<store::Store> given);
 
   // An entry of the module ("人物", "势力" or "地点") updated `minute` minutes after a fixed start,
   // so that a larger minute comes earlier in the entry order.
