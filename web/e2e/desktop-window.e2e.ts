@@ -14,8 +14,13 @@ import { callRpc, programPath, startProgram, type RunningProgram } from './suppo
 
 const HAN = /[\u3400-\u9fff]/;
 
-/** The map editor's picture fetched (with the token, into a blob address) and decoded. */
-const MAP_SHOWN = "const img = document.querySelector('[data-testid=map-viewport] img'); return !!img && img.src.startsWith('blob:') && img.complete && img.naturalWidth === 400";
+/**
+ * The map editor's picture fetched (with the token, into a blob address) and decoded: the page asks
+ * for asynchronous decoding, and WebKit paints such a picture a moment after it reports it complete.
+ */
+const MAP_SHOWN = `const img = document.querySelector('[data-testid=map-viewport] img');
+  if (!img || !img.src.startsWith('blob:') || !img.complete || img.naturalWidth !== 400) return false;
+  return img.decode().then(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true)))), () => false);`;
 
 /** A 400 × 300 PNG in one warm colour, the map's image. */
 const MAP_PNG =
