@@ -11,6 +11,7 @@
 #include "core/store/module_repository.h"
 #include "core/store/repository_support.h"
 #include "core/text/json.h"
+#include "core/worlds/entry_list_index.h"
 #include "core/worlds/workspace_digest.h"
 
 namespace lk::worlds {
@@ -73,9 +74,16 @@ Json openWorkspace(store::Store& store, const std::string& worldId) {
   return asLoad(worldId, [&] {
     store::Database* db = store.database();
     Json world = requireWorld(db, worldId);
-    // Sort positions are repaired as in the whole load, so the listing order the heads follow is the same.
     const auto modules = store::ModuleRepository(store).listByWorld(worldId);
-    const auto heads = loadEntryHeads(*db, worldId);
+    // The entry list's digest already holds every entry's id, module and edit time (and is built at
+    // start for the likely worlds), so opening a large world reads no entry rows at all.
+    std::vector<EntryHead> heads;
+    for (const auto& m : entryListRows(*db, worldId).byModule) {
+      for (const EntryListRow* row : m.rows) heads.push_back({row->id, row->moduleId, row->updatedAt, {}});
+    }
+    std::sort(heads.begin(), heads.end(), [](const EntryHead& a, const EntryHead& b) {
+      return a.updatedAt != b.updatedAt ? a.updatedAt > b.updatedAt : a.id < b.id;
+    });
     std::int64_t relationCount = 0;
     {
       auto s = db->connection().prepare("SELECT COUNT(*) FROM relations WHERE worldId = ?1");
