@@ -306,7 +306,7 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     expect(left).toEqual(none);
   }, 300_000);
 
-  it('takes real typing, dragging, wheeling, drawing and a download in the window', async () => {
+  it('takes real typing, dragging, drawing, a download and a change made elsewhere in the window', async () => {
     const before = output.length;
     const named = (selector: string, text: string) =>
       `[...document.querySelectorAll(${JSON.stringify(selector)})].find((el) => el.textContent.includes(${JSON.stringify(text)}))`;
@@ -398,6 +398,17 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     const picture = fs.readFileSync(saved()!);
     expect(picture.subarray(1, 4).toString('ascii')).toBe('PNG');
     expect(picture.readUInt32BE(16)).toBeGreaterThan(0);
+
+
+    // A change written elsewhere reaches the open overview through the event stream.
+    await page.goto(`${origin}/world/${worldId}`);
+    const entries = "document.querySelector('[data-stat=entries] .lk-stat-value')";
+    await page.until(`return ${entries}?.textContent === '3'`, 'the overview counting three entries');
+    const now = new Date().toISOString();
+    await rpc('entryRepository.create', {
+      entry: { id: 'entry_elsewhere', worldId, moduleId, title: '外来的条目', summary: '', notes: '', tags: [], createdAt: now, updatedAt: now },
+    });
+    await page.until(`return ${entries}.textContent === '4'`, 'the overview following the entry made elsewhere');
 
     expect(faults(output.slice(before), origin)).toEqual([]);
   }, 300_000);
