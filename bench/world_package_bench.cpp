@@ -38,6 +38,7 @@ const std::string& packageText() {
 }
 
 void BM_ExportWorldPackage(benchmark::State& state) {
+  server();  // the world is loaded before the timing starts
   const bool http = state.range(0) == 1;
   auto client = http ? server().client() : nullptr;
   std::size_t bytes = 0;
@@ -58,15 +59,19 @@ void BM_ExportWorldPackage(benchmark::State& state) {
 BENCHMARK(BM_ExportWorldPackage)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportWorldPackage(benchmark::State& state) {
+  server();
   const bool http = state.range(0) == 1;
   auto client = http ? server().client() : nullptr;
+  // The answer comes once the whole world is written, later than the client's default wait.
+  if (client) client->set_read_timeout(std::chrono::seconds(120));
   const std::string& text = packageText();
   for (auto _ : state) {
     std::string id;
     if (http) {
       auto res = client->Post("/rpc/world-packages/import", text, "application/json");
       if (!res || res->status != 200) {
-        state.SkipWithError("import failed");
+        const std::string why = res ? std::to_string(res->status) + " " + res->body.substr(0, 300) : httplib::to_string(res.error());
+        state.SkipWithError(("import failed: " + why).c_str());
         break;
       }
       id = Json::parse(res->body)["result"]["worldId"];
@@ -83,6 +88,7 @@ BENCHMARK(BM_ImportWorldPackage)->ArgName("core0_http1")->DenseRange(0, 1)->Unit
 
 // The floor of the export: every row of the world's tables read as stored, joined into one text.
 void BM_RawSqliteReadWorldRows(benchmark::State& state) {
+  server();
   auto& db = core().database()->connection();
   for (auto _ : state) {
     std::string out;
@@ -110,10 +116,9 @@ void BM_RawSqliteWriteWorldRows(benchmark::State& state) {
   auto& db = core().database()->connection();
   db.exec("CREATE TABLE IF NOT EXISTS raw_bench (id INTEGER PRIMARY KEY, doc TEXT NOT NULL)");
   for (auto _ : state) {
-    db.exec("BEGIN IMMEDIATE");
-    auto s = db.prepare("INSERT INTO raw_bench (doc) VALUES (?1)");
-    for (const auto& d : docs) s.bind(1, d).run();
-    db.exec("COMMIT");
+    core().database()->transaction([&] {
+      for (const auto& d : docs) db.prepare("INSERT INTO raw_bench (doc) VALUES (?1)").bind(1, d).run();
+    });
     state.PauseTiming();
     db.exec("DELETE FROM raw_bench");
     state.ResumeTiming();
