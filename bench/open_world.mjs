@@ -57,10 +57,20 @@ async function measure(context, url, selector) {
     const r = requests.get(e.requestId);
     if (r) r.bytes = e.encodedDataLength;
   });
-  const start = performance.now();
-  await page.goto(url);
-  await page.locator(selector).first().waitFor({ state: 'visible', timeout: 30_000 });
-  const shown = performance.now() - start;
+  await page.goto(url, { waitUntil: 'commit' });
+  // Checked on every animation frame in the page and timed by the page's own clock from the start of
+  // its navigation: a locator's wait polls up to half a second apart and would add that to the figure.
+  const handle = await page.waitForFunction(
+    (sel) => {
+      const node = document.querySelector(sel);
+      if (!node) return false;
+      const box = node.getBoundingClientRect();
+      return box.width > 0 && box.height > 0 ? performance.now() : false;
+    },
+    selector,
+    { polling: 'raf', timeout: 30_000 },
+  );
+  const shown = await handle.jsonValue();
   // Requests the page sends right after it shows (a second window of rows, the event stream) count too.
   await page.waitForTimeout(1500);
   const list = [...requests.values()];
