@@ -79,6 +79,19 @@ describe('timeline page', () => {
     await program?.stop();
   });
 
+  async function steadyBox(testId: string) {
+    let last = '';
+    for (let tries = 0; tries < 100; tries++) {
+      const box = await page.getByTestId(testId).boundingBox();
+      if (!box) throw new Error(`${testId} has no box`);
+      const now = JSON.stringify(box);
+      if (now === last) return box;
+      last = now;
+      await page.waitForTimeout(100);
+    }
+    throw new Error(`${testId} kept moving`);
+  }
+
   async function open() {
     await page.goto(`${program.origin}/world/${worldId}/timeline`);
     await page.getByTestId('timeline-heading').waitFor();
@@ -105,10 +118,12 @@ describe('timeline page', () => {
     await page.mouse.wheel(0, 100);
     expect(await zoom().textContent()).toBe('1.8x');
 
-    // The plain wheel may have scrolled the page: find the river again.
-    const moved = await page.getByTestId('timeline-viewport').boundingBox();
-    if (!moved) throw new Error('the river has no box');
+    // The plain wheel may have scrolled the page, smoothly and slowly on a busy machine: find the river
+    // again once it stands still, and press where it holds no record.
+    const moved = await steadyBox('timeline-viewport');
     const x = moved.x + moved.width * 0.5;
+    const onRecord = await page.evaluate(([px, py]) => Boolean(document.elementFromPoint(px, py)?.closest('button')), [x, moved.y + 76]);
+    expect(onRecord).toBe(false);
     await page.mouse.move(x, moved.y + 76);
     await page.mouse.down();
     await page.mouse.move(x + 240, moved.y + 76, { steps: 12 });
