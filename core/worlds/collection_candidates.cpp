@@ -145,16 +145,28 @@ Json listOf(std::vector<Ranked>& ranked, const CollectionEntries& entries, bool 
   return Json{{"total", static_cast<std::int64_t>(ranked.size())}, {"items", std::move(items)}};
 }
 
-}  // namespace
-
-Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query) {
-  requireTextWithin(query, kMaxLabelLength, "A search");
-  requireWorld(store, worldId);
-  // Only the module names are needed beside the digest: no map of every entry is built per query.
+// Only the module names are needed beside the digest: no map of every entry is built per query.
+CollectionEntries moduleNamesOf(store::Store& store, const std::string& worldId) {
   CollectionEntries names;
   for (const auto& m : store::ModuleRepository(store).listByWorld(worldId)) {
     names.moduleNames.emplace(store::detail::stringOf(m, "id"), store::detail::stringOf(m, "name"));
   }
+  return names;
+}
+
+}  // namespace
+
+void prepareMainEntryChooser(store::Store& store, const std::string& worldId) {
+  store::Database* db = store.database();
+  if (db == nullptr || !db->table("worlds").get(worldId)) return;
+  const CollectionEntries names = moduleNamesOf(store, worldId);
+  preparedTexts().forEach(worldId, entryListRows(*db, worldId), names, [](const EntryListRow&, const PreparedEntryTexts&) {});
+}
+
+Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query) {
+  requireTextWithin(query, kMaxLabelLength, "A search");
+  requireWorld(store, worldId);
+  const CollectionEntries names = moduleNamesOf(store, worldId);
   const EntryListWorldRows& rows = entryListRows(*store.database(), worldId);
   const PreparedQuery q = prepareQuery(query);
   std::vector<Ranked> ranked;

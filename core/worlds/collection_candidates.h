@@ -17,6 +17,10 @@ namespace lk::worlds {
 // Errors: WORLD_NOT_FOUND; INVALID_ARGUMENT for a query past a label's length.
 Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query);
 
+// Makes the chooser's normalised texts of every entry of the world, so that the first search typed
+// into the chooser costs what any later one does. Read-only; nothing for a missing world.
+void prepareMainEntryChooser(store::Store& store, const std::string& worldId);
+
 // {total, items: [{id, title, moduleName, summary, updatedAt}]}: the world's entries without a node
 // directly in the folder whose lower-cased title, summary, notes, tags or module name contains the
 // lower-cased, trimmed query; newest first, then title and id; at most 80. Read-only.

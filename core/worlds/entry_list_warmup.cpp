@@ -1,8 +1,10 @@
 // Digesting the likely worlds at start.
 #include "core/worlds/entry_list_warmup.h"
 
+#include "core/common/log.h"
 #include "core/store/repository_support.h"
 #include "core/store/world_repository.h"
+#include "core/worlds/collection_candidates.h"
 #include "core/worlds/entry_list_index.h"
 
 namespace lk::worlds {
@@ -21,7 +23,15 @@ std::vector<std::string> worldsToWarm(store::Store& store, std::size_t count) {
 std::vector<std::string> warmEntryListDigests(store::Store& store, std::size_t count) {
   const auto ids = worldsToWarm(store, count);
   // The most likely world last, so that it is the digest's most recently used one.
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) entryListRows(*store.database(), *it);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    try {
+      entryListRows(*store.database(), *it);
+      prepareMainEntryChooser(store, *it);
+    } catch (const std::exception& e) {
+      // Only a head start is lost: the first query of that world builds what it needs itself.
+      log::warn("EntryListWarmup", "world " + *it + " was not prepared: " + e.what());
+    }
+  }
   return ids;
 }
 
