@@ -1,14 +1,19 @@
 // Keeping the graph's rows per connection. The store's change notification tells which entries and
 // relations rows this connection wrote; only those are read again (by rowid), and the source is made
-// again from the kept rows without touching SQLite. A write to worlds or modules reads the world and
+// again from the kept rows without touching SQLite: it points at them (no texts copied), entries are
+// kept in their order, relation ends carry their ids' numbers, and the field reference relations are
+// made again only when a written entry can change them. A write to worlds or modules reads the world and
 // its modules again (and every entry, when which modules have reference fields changed); a commit of
 // another connection, a different world or a large write reads everything. Documents are read through
 // SQLite's JSON functions, one member at a time, so an entry is never parsed whole.
 #include "core/graph/relation_graph_cache.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,6 +71,17 @@ struct KeptRelation {
   GraphRelation relation;
 };
 
+// The order the world's entries are listed in: most recently updated first, ties by id. Two rows of
+// one id exist only while a batch of written rows is read again (one deleted, one made), so the row's
+// address parts them and neither is lost from the order.
+struct NewestFirst {
+  bool operator()(const GraphEntryRow* a, const GraphEntryRow* b) const {
+    if (a->entry.updatedAt != b->entry.updatedAt) return a->entry.updatedAt > b->entry.updatedAt;
+    if (a->entry.id != b->entry.id) return a->entry.id < b->entry.id;
+    return std::less<const GraphEntryRow*>{}(a, b);
+  }
+};
+
 struct GraphDigest final : store::ChangeListener {
   bool loaded = false;
   std::string worldId;
@@ -73,7 +89,11 @@ struct GraphDigest final : store::ChangeListener {
   std::vector<Json> modules;                   // all of the world's, in its order
   std::unordered_set<std::string> refModules;  // modules with reference fields
   std::unordered_map<std::int64_t, GraphEntryRow> entries;  // by rowid
+  std::set<const GraphEntryRow*, NewestFirst> entryOrder;   // the same rows, kept in entry order
   std::map<std::string, KeptRelation> relations;            // by id, the order the graph takes them in
+  GraphEntrySlots slots;                      // numbers of the kept entries' ids and relation ends
+  std::vector<GraphRelation> references;      // the field reference relations of the last source
+  bool referencesChanged = true;              // whether they must be made again
   std::unordered_map<std::int64_t, std::string> relationIdOf;
   std::unordered_set<std::int64_t> dirtyEntries, dirtyRelations;
   bool structureChanged = false;
@@ -144,7 +164,22 @@ GraphRelation relationRow(store::sql::Statement& s) {
   return r;
 }
 
+void keepEntry(GraphDigest& d, std::int64_t rowid, GraphEntryRow row) {
+  row.entry.slot = d.slots.slotOf(row.entry.id);
+  const auto [at, added] = d.entries.emplace(rowid, std::move(row));
+  if (added) d.entryOrder.insert(&at->second);
+}
+
+void dropEntry(GraphDigest& d, std::int64_t rowid) {
+  if (const auto at = d.entries.find(rowid); at != d.entries.end()) {
+    d.entryOrder.erase(&at->second);
+    d.entries.erase(at);
+  }
+}
+
 void keepRelation(GraphDigest& d, std::int64_t rowid, GraphRelation r) {
+  r.fromSlot = d.slots.slotOf(r.from);
+  r.toSlot = d.slots.slotOf(r.to);
   d.relationIdOf[rowid] = r.id;
   auto& kept = d.relations[r.id];
   kept.rowid = rowid;
@@ -167,29 +202,56 @@ bool readStructure(store::Store& store, GraphDigest& d) {
 bool readAll(store::Store& store, GraphDigest& d, const std::string& worldId) {
   ++d.wholeReads;
   d.worldId = worldId;
+  d.entryOrder.clear();
   d.entries.clear();
   d.relations.clear();
   d.relationIdOf.clear();
   d.source.reset();
+  d.slots.clear();
+  d.references.clear();
+  d.referencesChanged = true;
   if (!readStructure(store, d)) return false;
   auto& db = store.database()->connection();
   auto e = db.prepare(entryColumns() + "WHERE worldId = ?1");
   e.bind(1, worldId);
-  while (e.step()) d.entries.emplace(e.integer(0), entryRow(e, d.refModules));
+  while (e.step()) keepEntry(d, e.integer(0), entryRow(e, d.refModules));
   auto r = db.prepare(relationColumns() + "WHERE worldId = ?1");
   r.bind(1, worldId);
   while (r.step()) keepRelation(d, r.integer(0), relationRow(r));
   return true;
 }
 
+// Whether an entry row read again can change the field reference relations: it came or went, moved
+// module, or is (or was) in a module with reference fields. Otherwise the links keep their sources
+// and targets, and only the entry order (which places them) changed.
+struct EntryPlace {
+  std::string id;
+  std::string moduleId;
+};
+
+bool changesReferences(const GraphDigest& d, const std::optional<EntryPlace>& before, const GraphEntryRow* after) {
+  if (!before || !after) return true;
+  if (before->id != after->entry.id || before->moduleId != after->entry.moduleId) return true;
+  return d.refModules.count(after->entry.moduleId) > 0;
+}
+
 // Reads again the rows written since the last answer: a row now elsewhere or gone is dropped.
 void readDirty(store::Database& db, GraphDigest& d) {
   if (!d.dirtyEntries.empty()) d.source.reset();
   for (const std::int64_t rowid : d.dirtyEntries) {
-    d.entries.erase(rowid);
+    std::optional<EntryPlace> before;
+    if (const auto at = d.entries.find(rowid); at != d.entries.end()) {
+      before = EntryPlace{at->second.entry.id, at->second.entry.moduleId};
+    }
+    dropEntry(d, rowid);
     auto s = db.connection().prepare(entryColumns() + "WHERE rowid = ?1");
     s.bind(1, rowid);
-    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) d.entries.emplace(rowid, entryRow(s, d.refModules));
+    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepEntry(d, rowid, entryRow(s, d.refModules));
+    if (!d.referencesChanged) {
+      const auto after = d.entries.find(rowid);
+      d.referencesChanged =
+          changesReferences(d, before, after == d.entries.end() ? nullptr : &after->second);
+    }
   }
   d.dirtyEntries.clear();
   if (!d.dirtyRelations.empty()) d.source.reset();
@@ -221,6 +283,7 @@ bool refresh(store::Store& store, GraphDigest& d, const std::string& worldId) {
   }
   if (d.structureChanged) {
     d.source.reset();
+    d.referencesChanged = true;
     const auto before = d.refModules;
     if (!readStructure(store, d)) {
       d.loaded = false;
@@ -237,6 +300,11 @@ bool refresh(store::Store& store, GraphDigest& d, const std::string& worldId) {
     }
   }
   readDirty(*store.database(), d);
+  // Ids of deleted rows keep their numbers; when they pile up, numbering afresh is cheaper.
+  if (d.slots.size() > 2 * (d.entries.size() + 2 * d.relations.size()) + 1024 && !readAll(store, d, worldId)) {
+    d.loaded = false;
+    return false;
+  }
   return true;
 }
 
@@ -256,13 +324,17 @@ GraphSource* cachedGraphSource(store::Store& store, const std::string& worldId) 
     throw;
   }
   if (!d.source) {
-    std::vector<const GraphEntryRow*> entries;
-    entries.reserve(d.entries.size());
-    for (const auto& [rowid, row] : d.entries) entries.push_back(&row);
-    std::vector<const GraphRelation*> relations;
-    relations.reserve(d.relations.size());
-    for (const auto& [id, kept] : d.relations) relations.push_back(&kept.relation);
-    d.source = std::make_unique<GraphSource>(assembleGraphSource(d.world, d.modules, entries, relations));
+    GraphRows rows;
+    rows.world = &d.world;
+    rows.modules = &d.modules;
+    rows.entries.assign(d.entryOrder.begin(), d.entryOrder.end());
+    rows.storedRelations.reserve(d.relations.size());
+    for (auto& [id, kept] : d.relations) rows.storedRelations.push_back(&kept.relation);
+    rows.slots = &d.slots;
+    rows.references = &d.references;
+    rows.referencesChanged = d.referencesChanged;
+    d.source = std::make_unique<GraphSource>(assembleGraphSource(rows));
+    d.referencesChanged = false;
   }
   return d.source.get();
 }

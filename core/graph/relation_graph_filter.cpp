@@ -20,9 +20,9 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   GraphFilterResult out;
   // Type choices come from every relation of the chosen category, before any other filter.
   std::set<std::string> names;
-  for (const auto& r : source.relations) {
-    if (query.category != "all" && r.category != query.category) continue;
-    if (!r.trimmedType.empty()) names.insert(r.trimmedType);
+  for (const GraphRelation* r : source.relations) {
+    if (query.category != "all" && r->category != query.category) continue;
+    if (!r->trimmedType.empty()) names.insert(r->trimmedType);
   }
   out.typeOptions.assign(names.begin(), names.end());
   std::stable_sort(out.typeOptions.begin(), out.typeOptions.end(),
@@ -33,13 +33,13 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   const bool allModules = query.moduleId == "all";
   std::vector<char> connected(source.entries.size(), 0);
   for (std::size_t i = 0; i < source.relations.size(); ++i) {
-    const GraphRelation& r = source.relations[i];
+    const GraphRelation& r = *source.relations[i];
     if (query.source == "manual" && r.reference) continue;
     if (query.source == "reference" && !r.reference) continue;
     if (query.category != "all" && r.category != query.category) continue;
     if (out.type != "all" && r.trimmedType != out.type) continue;
-    const GraphEntry& a = source.entries[r.fromAt];
-    const GraphEntry& b = source.entries[r.toAt];
+    const GraphEntry& a = *source.entries[r.fromAt];
+    const GraphEntry& b = *source.entries[r.toAt];
     if (!allModules && a.moduleId != query.moduleId && b.moduleId != query.moduleId) continue;
     if (!q.empty()) {
       const bool hit = contains(a.lowerTitle, q) || contains(a.lowerSummary, q) || contains(b.lowerTitle, q) ||
@@ -53,7 +53,7 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   }
 
   for (std::size_t i = 0; i < source.entries.size(); ++i) {
-    const GraphEntry& e = source.entries[i];
+    const GraphEntry& e = *source.entries[i];
     const bool linked = connected[i] != 0;
     if (query.range != "all" && !linked) continue;
     if (!allModules && e.moduleId != query.moduleId && !(query.scope == "related" && linked)) continue;

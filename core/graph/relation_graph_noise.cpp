@@ -21,23 +21,23 @@ std::vector<std::size_t> reduceNoise(const GraphSource& source, const std::vecto
   if (query.noise == "full") return shown;
   std::vector<int> degree(source.entries.size(), 0);
   for (const std::size_t p : passing) {
-    const GraphRelation& r = source.relations[p];
+    const GraphRelation& r = *source.relations[p];
     ++degree[r.fromAt];
     if (r.toAt != r.fromAt) ++degree[r.toAt];
   }
   if (query.noise == "focus") {
-    const auto selected = source.entryIndex.find(query.selectedId);
+    const std::size_t selected = source.entryAt(query.selectedId);
     bool selectedShown = false;
-    if (selected != source.entryIndex.end()) {
-      for (const std::size_t i : shown) selectedShown = selectedShown || i == selected->second;
+    if (selected != GraphSource::kNoEntry) {
+      for (const std::size_t i : shown) selectedShown = selectedShown || i == selected;
     }
     if (selectedShown) {
       std::vector<char> near(source.entries.size(), 0);
-      near[selected->second] = 1;
+      near[selected] = 1;
       for (const std::size_t p : passing) {
-        const GraphRelation& r = source.relations[p];
-        if (r.fromAt == selected->second) near[r.toAt] = 1;
-        if (r.toAt == selected->second) near[r.fromAt] = 1;
+        const GraphRelation& r = *source.relations[p];
+        if (r.fromAt == selected) near[r.toAt] = 1;
+        if (r.toAt == selected) near[r.fromAt] = 1;
       }
       std::vector<std::size_t> out;
       for (const std::size_t i : shown) {

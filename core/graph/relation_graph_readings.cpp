@@ -15,8 +15,8 @@ namespace {
 
 const std::string& titleOf(const GraphSource& source, const std::string& id) {
   static const std::string none;
-  const auto it = source.entryIndex.find(id);
-  return it == source.entryIndex.end() ? none : source.entries[it->second].title;
+  const std::size_t at = source.entryAt(id);
+  return at == GraphSource::kNoEntry ? none : source.entries[at]->title;
 }
 
 Json readingItem(const GraphSource& source, const GraphRelation& r, const std::string& entryId, const Json& catalog) {
@@ -66,7 +66,7 @@ Json readingGroups(const GraphSource& source, const std::vector<std::size_t>& re
                    const Json& catalog, bool byOtherTitle) {
   std::array<std::vector<Json>, 5> groups;
   for (const std::size_t p : relations) {
-    const GraphRelation& r = source.relations[p];
+    const GraphRelation& r = *source.relations[p];
     if (r.from != entryId && r.to != entryId) continue;
     groups[static_cast<std::size_t>(relationCategoryPosition(r.category) - 1)].push_back(
         readingItem(source, r, entryId, catalog));
@@ -106,7 +106,7 @@ std::string graphToneOf(const GraphSource& source, const std::string& moduleId) 
 
 Json sidePanel(const GraphSource& source, const std::vector<std::size_t>& passing, std::size_t entry,
                const NodeDegree& degree, const Json& catalog) {
-  const GraphEntry& e = source.entries[entry];
+  const GraphEntry& e = *source.entries[entry];
   return {{"entryId", e.id},
           {"title", e.title},
           {"moduleId", e.moduleId},
@@ -121,7 +121,7 @@ Json sidePanel(const GraphSource& source, const std::vector<std::size_t>& passin
 
 Json relationTree(const GraphSource& source, const std::vector<std::size_t>& passing, std::size_t centre,
                   const NodeDegree& degree, const Json& catalog) {
-  const GraphEntry& e = source.entries[centre];
+  const GraphEntry& e = *source.entries[centre];
   Json groups = readingGroups(source, passing, e.id, catalog, true);
   const bool empty = groups.empty();
   return {{"centerId", e.id},

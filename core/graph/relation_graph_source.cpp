@@ -44,9 +44,8 @@ std::vector<GraphRelation> referenceRelations(const std::vector<Json>& modules,
     r.id = "entry_ref:" + rows[l.source]->entry.id + ":" + texts->second.id + ":" + l.targetId;
     r.from = rows[l.source]->entry.id;
     r.to = std::move(l.targetId);
-    // The rows are the source's entries, in the same order.
-    r.fromAt = l.source;
-    r.toAt = l.target;
+    r.fromSlot = rows[l.source]->entry.slot;
+    r.toSlot = rows[l.target]->entry.slot;
     out.push_back(std::move(r));
   }
   return out;
@@ -93,51 +92,61 @@ void lowerRelationTexts(GraphRelation& r) {
   r.lowerNote = text::toLower(r.note);
 }
 
-GraphSource assembleGraphSource(const Json& world, const std::vector<Json>& modules,
-                                const std::vector<const GraphEntryRow*>& entries,
-                                const std::vector<const GraphRelation*>& storedRelations) {
+std::size_t GraphSource::entryAt(std::string_view id) const {
+  const std::uint32_t slot = slots ? slots->find(id) : GraphEntrySlots::kNone;
+  return slot < entryAtSlot.size() ? entryAtSlot[slot] : kNoEntry;
+}
+
+GraphSource assembleGraphSource(GraphRows& rows) {
   GraphSource g;
-  g.world = world;
-  g.modules = worlds::filterVisibleModules(g.world, modules);
+  g.world = *rows.world;
+  g.modules = worlds::filterVisibleModules(g.world, *rows.modules);
   for (std::size_t i = 0; i < g.modules.size(); ++i) g.moduleIndex.emplace(text::textOf(g.modules[i], "id"), i);
 
-  // The order the world's entries are listed in: most recently updated first.
+  // The entries come in the order the world's entries are listed in: most recently updated first.
   std::vector<const GraphEntryRow*> visible;
-  visible.reserve(entries.size());
-  for (const GraphEntryRow* row : entries) {
+  visible.reserve(rows.entries.size());
+  for (const GraphEntryRow* row : rows.entries) {
     if (g.moduleIndex.count(row->entry.moduleId)) visible.push_back(row);
   }
-  std::sort(visible.begin(), visible.end(), [](const GraphEntryRow* a, const GraphEntryRow* b) {
-    if (a->entry.updatedAt != b->entry.updatedAt) return a->entry.updatedAt > b->entry.updatedAt;
-    return a->entry.id < b->entry.id;
-  });
+  g.slots = rows.slots;
+  g.entryAtSlot.assign(rows.slots->size(), GraphSource::kNoEntry);
   g.entries.reserve(visible.size());
   for (const GraphEntryRow* row : visible) {
-    g.entryIndex.emplace(row->entry.id, g.entries.size());
-    g.entries.push_back(row->entry);
+    std::size_t& at = g.entryAtSlot[row->entry.slot];
+    if (at == GraphSource::kNoEntry) at = g.entries.size();
+    g.entries.push_back(&row->entry);
   }
+  const auto place = [&](GraphRelation& r) {
+    r.fromAt = r.fromSlot < g.entryAtSlot.size() ? g.entryAtSlot[r.fromSlot] : GraphSource::kNoEntry;
+    r.toAt = r.toSlot < g.entryAtSlot.size() ? g.entryAtSlot[r.toSlot] : GraphSource::kNoEntry;
+    return r.fromAt != GraphSource::kNoEntry && r.toAt != GraphSource::kNoEntry;
+  };
 
-  // Views into the kept rows, which outlive this call.
-  std::unordered_set<SameRelation, SameRelationHash> explicitKeys;
-  explicitKeys.reserve(storedRelations.size());
+  // The reference relations are keyed rather than the stored ones (usually far fewer); every one a
+  // stored relation says again is dropped.
+  std::vector<GraphRelation>& references = *rows.references;
+  if (rows.referencesChanged) references = referenceRelations(g.modules, visible);
+  for (GraphRelation& r : references) place(r);
+  const auto keyOf = [](const GraphRelation& r) { return SameRelation{r.fromAt, r.toAt, r.trimmedType}; };
+  std::unordered_set<SameRelation, SameRelationHash> referenceKeys, repeatedKeys;
+  referenceKeys.reserve(references.size());
+  for (const GraphRelation& r : references) referenceKeys.insert(keyOf(r));
+
   std::unordered_set<std::string_view> seenTypes;
-  for (const GraphRelation* r : storedRelations) {
+  g.relations.reserve(rows.storedRelations.size() + references.size());
+  for (GraphRelation* r : rows.storedRelations) {
     if (seenTypes.insert(r->type).second) {
       Json t{{"relationType", r->type}};
       if (!r->storedCategory.is_null()) t["relationTypeCategory"] = r->storedCategory;
       g.typesInUse.push_back(std::move(t));
     }
-    const auto from = g.entryIndex.find(r->from);
-    const auto to = g.entryIndex.find(r->to);
-    if (from == g.entryIndex.end() || to == g.entryIndex.end()) continue;
-    explicitKeys.insert({from->second, to->second, r->trimmedType});
-    g.relations.push_back(*r);
-    g.relations.back().fromAt = from->second;
-    g.relations.back().toAt = to->second;
+    if (!place(*r)) continue;
+    g.relations.push_back(r);
+    if (!referenceKeys.empty() && referenceKeys.count(keyOf(*r))) repeatedKeys.insert(keyOf(*r));
   }
-  for (auto& r : referenceRelations(g.modules, visible)) {
-    if (explicitKeys.count({r.fromAt, r.toAt, r.trimmedType})) continue;
-    g.relations.push_back(std::move(r));
+  for (GraphRelation& r : references) {
+    if (!repeatedKeys.count(keyOf(r))) g.relations.push_back(&r);
   }
   return g;
 }

@@ -3,11 +3,14 @@
 // reference dropped when a stored relation already says the same.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/graph/graph_entry_slots.h"
 #include "core/text/json.h"
 
 namespace lk::graph {
@@ -18,6 +21,7 @@ struct GraphEntry {
   std::string title;
   std::string summary;
   std::string updatedAt;
+  std::uint32_t slot = GraphEntrySlots::kNone;  // the id's number among the kept ids
   // What a search matches, lower-cased once when the entry is read.
   std::string lowerTitle;
   std::string lowerSummary;
@@ -41,6 +45,9 @@ struct GraphRelation {
   std::string termStartText;
   std::string termEndText;
   bool reference = false;
+  // The numbers of the two ends' ids among the kept ids.
+  std::uint32_t fromSlot = GraphEntrySlots::kNone;
+  std::uint32_t toSlot = GraphEntrySlots::kNone;
   // Positions of the two ends in GraphSource::entries.
   std::size_t fromAt = 0;
   std::size_t toAt = 0;
@@ -55,16 +62,25 @@ struct GraphRelation {
   Json record() const;
 };
 
+// The source points at the kept rows instead of copying them, so that making it again after a save
+// costs the orders and positions, not the texts. The rows must outlive it; the relations' end
+// positions and categories are written into the kept rows, which only the current source reads.
 struct GraphSource {
+  static constexpr std::size_t kNoEntry = SIZE_MAX;
+
   Json world;
   std::vector<Json> modules;                  // visible, in the world's module order
-  std::vector<GraphEntry> entries;            // visible, newest updatedAt first, ties by id
-  std::unordered_map<std::string, std::size_t> entryIndex;   // id -> position in entries
+  std::vector<const GraphEntry*> entries;     // visible, newest updatedAt first, ties by id
   std::unordered_map<std::string, std::size_t> moduleIndex;  // id -> position in modules
-  std::vector<GraphRelation> relations;       // stored (id order) then reference, deduplicated
+  std::vector<GraphRelation*> relations;      // stored (id order) then reference, deduplicated
   // The first stored relation of each distinct type text, over all of the world's stored relations
   // (visible or not): what the catalogue merges in.
   std::vector<Json> typesInUse;
+  const GraphEntrySlots* slots = nullptr;
+  std::vector<std::size_t> entryAtSlot;       // id number -> position in entries, or kNoEntry
+
+  // The position of a visible entry, or kNoEntry.
+  std::size_t entryAt(std::string_view id) const;
 };
 
 // A stored entry as the graph keeps it between answers: its graph texts, its title's sort key and, for
@@ -75,11 +91,22 @@ struct GraphEntryRow {
   Json fieldValues;  // null unless the entry's module has reference fields
 };
 
-// The graph source made from a world, its modules (all of them, in the world's order), its entries and
-// its stored relations (any order; they are taken in id order). Reads nothing.
-GraphSource assembleGraphSource(const Json& world, const std::vector<Json>& modules,
-                                const std::vector<const GraphEntryRow*>& entries,
-                                const std::vector<const GraphRelation*>& storedRelations);
+// What the source is made from: rows kept between answers. Every id of the entries and relation ends
+// has its number in `slots`.
+struct GraphRows {
+  const Json* world = nullptr;
+  const std::vector<Json>* modules = nullptr;       // all of the world's, in its order
+  std::vector<const GraphEntryRow*> entries;        // newest updatedAt first, ties by id
+  std::vector<GraphRelation*> storedRelations;      // in id order
+  const GraphEntrySlots* slots = nullptr;
+  // The field reference relations of the visible entries; made again (and kept here) when
+  // `referencesChanged`, otherwise taken as they are.
+  std::vector<GraphRelation>* references = nullptr;
+  bool referencesChanged = true;
+};
+
+// The graph source made from the kept rows. Reads nothing.
+GraphSource assembleGraphSource(GraphRows& rows);
 
 // Sets the trimmed type and the lower-cased search texts of a relation read from the store.
 void lowerRelationTexts(GraphRelation& r);

@@ -82,10 +82,10 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   GraphSource& source = *held;
   const Json catalog = catalogFor(store, source, asked.worldId);
   TypeFacts facts(catalog);
-  for (auto& r : source.relations) r.category = facts.category(r);
+  for (GraphRelation* r : source.relations) r->category = facts.category(*r);
 
   RelationGraphQuery query = asked;
-  const bool selectionCleared = !query.selectedId.empty() && !source.entryIndex.count(query.selectedId);
+  const bool selectionCleared = !query.selectedId.empty() && source.entryAt(query.selectedId) == GraphSource::kNoEntry;
   if (selectionCleared) query.selectedId.clear();
 
   const GraphFilterResult filtered = filterGraph(source, query);
@@ -100,7 +100,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   for (const std::size_t i : filtered.shown) shownEntry[i] = 1;
   std::size_t hiddenEdges = 0;
   for (const std::size_t p : filtered.passing) {
-    const GraphRelation& r = source.relations[p];
+    const GraphRelation& r = *source.relations[p];
     const std::size_t from = r.fromAt, to = r.toAt;
     if (nodeOf[from] >= 0 && nodeOf[to] >= 0) {
       drawn.push_back(p);
@@ -117,7 +117,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
 
   // Node order: module position, degree descending, title in Chinese order; ties keep entry order.
   const auto moduleRank = [&](std::size_t entry) {
-    const auto it = source.moduleIndex.find(source.entries[entry].moduleId);
+    const auto it = source.moduleIndex.find(source.entries[entry]->moduleId);
     return it == source.moduleIndex.end() ? kModuleNotFound : static_cast<int>(it->second);
   };
   std::vector<std::size_t> order(kept.size());
@@ -126,7 +126,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
     const int ma = moduleRank(kept[a]), mb = moduleRank(kept[b]);
     if (ma != mb) return ma < mb;
     if (degrees[a].degree != degrees[b].degree) return degrees[a].degree > degrees[b].degree;
-    return text::compareZh(source.entries[kept[a]].title, source.entries[kept[b]].title) < 0;
+    return text::compareZh(source.entries[kept[a]]->title, source.entries[kept[b]]->title) < 0;
   });
   std::vector<int> ringIndexes;
   for (const std::size_t n : order) {
@@ -139,7 +139,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   std::unordered_map<std::string, std::pair<GraphPoint, double>> placed;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const std::size_t n = order[k];
-    const GraphEntry& e = source.entries[kept[n]];
+    const GraphEntry& e = *source.entries[kept[n]];
     GraphPoint at = ring[k];
     if (const auto manual = query.manualPositions.find(e.id); manual != query.manualPositions.end()) {
       at = clampToDrawing(manual->second);
@@ -164,14 +164,14 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
 
   Json edges = Json::array();
   for (const std::size_t p : drawn) {
-    const GraphRelation& r = source.relations[p];
+    const GraphRelation& r = *source.relations[p];
     const auto& [fromAt, fromSize] = placed.at(r.from);
     const auto& [toAt, toSize] = placed.at(r.to);
     const EdgeLine line = edgeLine(fromAt, fromSize, toAt, toSize);
     std::string type = text::jsTrim(r.type);
     if (type.empty()) type = "关联";
-    const std::string& fromTitle = source.entries[r.fromAt].title;
-    const std::string& toTitle = source.entries[r.toAt].title;
+    const std::string& fromTitle = source.entries[r.fromAt]->title;
+    const std::string& toTitle = source.entries[r.toAt]->title;
     const std::string sentence = fromTitle + " " + type + " " + toTitle;
     const std::string summary = fromTitle + " → " + toTitle;
     edges.push_back({{"id", r.id},
@@ -241,7 +241,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
                                 " 条关系；切换到“完整”可全部查看。";
 
   std::vector<std::size_t> perModule(source.modules.size(), 0);
-  for (const auto& e : source.entries) ++perModule[source.moduleIndex.at(e.moduleId)];
+  for (const GraphEntry* e : source.entries) ++perModule[source.moduleIndex.at(e->moduleId)];
   Json moduleOptions = Json::array({option("all", "全部模块")});
   for (std::size_t m = 0; m < source.modules.size(); ++m) {
     moduleOptions.push_back(option(text::textOf(source.modules[m], "id"),
@@ -269,7 +269,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   }
   out["moduleLegend"] = std::move(moduleLegend);
   std::array<std::size_t, 5> perCategory{};
-  for (const auto& r : source.relations) ++perCategory[static_cast<std::size_t>(relationCategoryPosition(r.category) - 1)];
+  for (const GraphRelation* r : source.relations) ++perCategory[static_cast<std::size_t>(relationCategoryPosition(r->category) - 1)];
   Json categoryLegend = Json::array();
   for (const auto& c : relationCategoryOptions(false)) {
     const std::size_t count = perCategory[static_cast<std::size_t>(relationCategoryPosition(c["key"].get<std::string>()) - 1)];
@@ -282,14 +282,14 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   const auto degreeOf = [&](std::size_t entry) {
     return nodeOf[entry] >= 0 ? degrees[static_cast<std::size_t>(nodeOf[entry])] : NodeDegree{};
   };
-  const auto selected = source.entryIndex.find(query.selectedId);
-  const bool selectedIsNode = selected != source.entryIndex.end() && nodeOf[selected->second] >= 0;
-  out["panel"] = selectedIsNode ? sidePanel(source, filtered.passing, selected->second, degreeOf(selected->second), catalog)
+  const std::size_t selected = source.entryAt(query.selectedId);
+  const bool selectedIsNode = selected != GraphSource::kNoEntry && nodeOf[selected] >= 0;
+  out["panel"] = selectedIsNode ? sidePanel(source, filtered.passing, selected, degreeOf(selected), catalog)
                                 : Json();
   // The tree's centre: the selected node, else the node of highest degree (ties by title).
   std::optional<std::size_t> centre;
   if (selectedIsNode) {
-    centre = selected->second;
+    centre = selected;
   } else {
     for (std::size_t n = 0; n < kept.size(); ++n) {
       if (!centre) {
@@ -298,7 +298,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
       }
       const NodeDegree a = degrees[n], b = degreeOf(*centre);
       if (a.degree > b.degree ||
-          (a.degree == b.degree && text::compareZh(source.entries[kept[n]].title, source.entries[*centre].title) < 0)) {
+          (a.degree == b.degree && text::compareZh(source.entries[kept[n]]->title, source.entries[*centre]->title) < 0)) {
         centre = kept[n];
       }
     }

@@ -87,6 +87,9 @@ TEST_F(RelationGraphCache, AnswersAfterWritesEqualAFreshRead) {
          store::RelationRepository(*store).update(friends, {{"relationType", "同门"}, {"note", "港口旧识"}});
        },
        false},
+      {"an entry of a module without reference fields retitled (it moves first; the field references are "
+       "kept and placed anew)",
+       [&] { store::EntryRepository(*store).update(f1, {{"title", "潮汐之会"}}); }, false},
       {"an entry moved to another module (written as an import writes it)",
        [&] {
          auto entries = store->database()->table("entries");
