@@ -2,10 +2,14 @@
 #include "app/loopback_server.h"
 
 #include <iostream>
+#include <mutex>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/serve_command.h"
 #include "app/session_token.h"
+#include "core/common/log.h"
+#include "core/worlds/collection_candidates.h"
 #include "core/worlds/entry_list_warmup.h"
 
 namespace lk::app {
@@ -33,8 +37,23 @@ std::unique_ptr<LoopbackServer> startLoopbackServer(server::ServerConfig config,
     exitCode = kExitPortTaken;
     return nullptr;
   }
-  // The likely worlds' entry list digest is built while the page loads, not on the first list query.
-  server->http.runInBackground([](server::AppContext& app) { worlds::warmEntryListDigests(app.store); });
+  // The likely worlds' entry list digest is built while the page loads, not on the first list query,
+  // then their main-entry chooser texts are made outside the core's lock, so requests arriving
+  // meanwhile wait only for the digests.
+  server->http.runInBackground([](server::AppContext& app, std::mutex& coreMutex) {
+    std::vector<worlds::ChooserTextSources> sources;
+    {
+      std::lock_guard lock(coreMutex);
+      for (const auto& id : worlds::warmEntryListDigests(app.store)) {
+        try {
+          sources.push_back(worlds::chooserTextSources(app.store, id));
+        } catch (const std::exception& e) {
+          log::warn("LoopbackServer", "the chooser of world " + id + " was not prepared: " + e.what());
+        }
+      }
+    }
+    for (const auto& s : sources) worlds::prepareMainEntryChooser(s);
+  });
   return server;
 }
 

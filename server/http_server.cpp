@@ -150,12 +150,11 @@ void HttpServer::stop() {
   if (http_ && http_->is_running()) http_->stop();
 }
 
-void HttpServer::runInBackground(std::function<void(AppContext&)> task) {
+void HttpServer::runInBackground(std::function<void(AppContext&, std::mutex& coreMutex)> task) {
   if (background_.joinable()) background_.join();
   background_ = std::thread([this, task = std::move(task)] {
-    std::lock_guard lock(router_->coreMutex());
     try {
-      task(app_);
+      task(app_, router_->coreMutex());
     } catch (const std::exception& e) {
       log::warn("HttpServer", std::string("A background task failed: ") + e.what());
     }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -34,9 +35,10 @@ class HttpServer {
   // The address to open, carrying the session token once.
   std::string addressWithToken() const;
 
-  // Runs the task once on a thread of its own, under the core mutex like any call (work that makes
-  // the first calls faster, done while nobody waits); the server waits for it before it goes away.
-  void runInBackground(std::function<void(AppContext&)> task);
+  // Runs the task once on a thread of its own (work that makes the first calls faster, done while
+  // nobody waits); the task holds the core mutex for whatever touches the store, and only for that.
+  // The server waits for it before it goes away.
+  void runInBackground(std::function<void(AppContext&, std::mutex& coreMutex)> task);
 
  private:
   void installRoutes();

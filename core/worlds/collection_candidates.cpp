@@ -41,12 +41,12 @@ std::size_t fieldValuesStart(const std::string& searchText) {
 }
 
 // Title, summary, notes and tags, the module name, then the field values, joined by spaces.
-std::string scoredSearchText(const EntryListRow& row, const std::string& moduleName) {
-  const std::size_t cut = fieldValuesStart(row.searchText);
-  std::string out = row.searchText.substr(0, cut);
+std::string scoredSearchText(const std::string& digestText, const std::string& moduleName) {
+  const std::size_t cut = fieldValuesStart(digestText);
+  std::string out = digestText.substr(0, cut);
   out += moduleName;
   out += ' ';
-  out.append(row.searchText, cut);
+  out.append(digestText, cut);
   std::replace(out.begin(), out.end(), kSeparator, ' ');
   return out;
 }
@@ -57,6 +57,10 @@ struct CachedTexts {
   PreparedEntryTexts prepared;
   std::uint64_t seen = 0;
 };
+
+CachedTexts madeTexts(const std::string& title, const std::string& moduleName, const std::string& digestText) {
+  return {title, moduleName, digestText, prepareEntryTexts({title, moduleName, scoredSearchText(digestText, moduleName)})};
+}
 
 // Normalising every entry for every keystroke of the chooser would cost far more than the comparison;
 // the prepared forms are kept per world and made again only for an entry whose texts differ.
@@ -75,10 +79,7 @@ class PreparedTextCache {
         CachedTexts& texts = cache[row->id];
         if (texts.seen == 0 || texts.title != row->title || texts.moduleName != moduleName ||
             texts.digestText != row->searchText) {
-          texts.prepared = prepareEntryTexts({row->title, moduleName, scoredSearchText(*row, moduleName)});
-          texts.title = row->title;
-          texts.moduleName = moduleName;
-          texts.digestText = row->searchText;
+          texts = madeTexts(row->title, moduleName, row->searchText);
         }
         texts.seen = pass;
         visit(*row, texts.prepared);
@@ -87,6 +88,19 @@ class PreparedTextCache {
     // Entries deleted since are dropped once they make up a noticeable share.
     if (cache.size() > count + count / 8 + 16) {
       for (auto it = cache.begin(); it != cache.end();) it = it->second.seen == pass ? std::next(it) : cache.erase(it);
+    }
+  }
+
+  // Texts made elsewhere join the world's cache; an entry a query prepared meanwhile keeps its own.
+  void keep(const std::string& key, std::vector<std::pair<std::string, CachedTexts>>&& made) {
+    std::lock_guard lock(mutex_);
+    auto& cache = worldOf(key);
+    const std::uint64_t pass = ++pass_;
+    for (auto& [id, texts] : made) {
+      CachedTexts& slot = cache[id];
+      if (slot.seen != 0) continue;
+      slot = std::move(texts);
+      slot.seen = pass;
     }
   }
 
@@ -156,11 +170,25 @@ CollectionEntries moduleNamesOf(store::Store& store, const std::string& worldId)
 
 }  // namespace
 
-void prepareMainEntryChooser(store::Store& store, const std::string& worldId) {
+ChooserTextSources chooserTextSources(store::Store& store, const std::string& worldId) {
+  ChooserTextSources out{worldId, {}};
   store::Database* db = store.database();
-  if (db == nullptr || !db->table("worlds").get(worldId)) return;
+  if (db == nullptr || !db->table("worlds").get(worldId)) return out;
   const CollectionEntries names = moduleNamesOf(store, worldId);
-  preparedTexts().forEach(worldId, entryListRows(*db, worldId), names, [](const EntryListRow&, const PreparedEntryTexts&) {});
+  const EntryListWorldRows& rows = entryListRows(*db, worldId);
+  for (const auto& group : rows.byModule) {
+    const std::string moduleName = names.moduleNameOf(group.moduleId);
+    for (const EntryListRow* row : group.rows) out.rows.push_back({row->id, row->title, moduleName, row->searchText});
+  }
+  return out;
+}
+
+void prepareMainEntryChooser(const ChooserTextSources& sources) {
+  if (sources.rows.empty()) return;
+  std::vector<std::pair<std::string, CachedTexts>> made;
+  made.reserve(sources.rows.size());
+  for (const auto& row : sources.rows) made.emplace_back(row.id, madeTexts(row.title, row.moduleName, row.digestText));
+  preparedTexts().keep(sources.worldId, std::move(made));
 }
 
 Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/store/store.h"
 #include "core/text/json.h"
@@ -17,9 +18,22 @@ namespace lk::worlds {
 // Errors: WORLD_NOT_FOUND; INVALID_ARGUMENT for a query past a label's length.
 Json mainEntryCandidates(store::Store& store, const std::string& worldId, const std::string& query);
 
-// Makes the chooser's normalised texts of every entry of the world, so that the first search typed
-// into the chooser costs what any later one does. Read-only; nothing for a missing world.
-void prepareMainEntryChooser(store::Store& store, const std::string& worldId);
+// What the chooser's normalised texts of a world's entries are made from, copied out of the store
+// (under the core's lock, briefly) so that making them, the slow part, needs no lock. No rows for a
+// missing world. Read-only.
+struct ChooserTextSources {
+  struct Row {
+    std::string id, title, moduleName, digestText;
+  };
+  std::string worldId;
+  std::vector<Row> rows;
+};
+ChooserTextSources chooserTextSources(store::Store& store, const std::string& worldId);
+
+// Makes those texts and keeps them for the chooser, so that the first search typed into it costs what
+// any later one does. Touches nothing of the store; safe beside requests on other threads. An entry
+// changed meanwhile is made again by the query that meets it.
+void prepareMainEntryChooser(const ChooserTextSources& sources);
 
 // {total, items: [{id, title, moduleName, summary, updatedAt}]}: the world's entries without a node
 // directly in the folder whose lower-cased title, summary, notes, tags or module name contains the

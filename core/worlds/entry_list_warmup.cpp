@@ -4,7 +4,6 @@
 #include "core/common/log.h"
 #include "core/store/repository_support.h"
 #include "core/store/world_repository.h"
-#include "core/worlds/collection_candidates.h"
 #include "core/worlds/entry_list_index.h"
 
 namespace lk::worlds {
@@ -26,7 +25,6 @@ std::vector<std::string> warmEntryListDigests(store::Store& store, std::size_t c
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
     try {
       entryListRows(*store.database(), *it);
-      prepareMainEntryChooser(store, *it);
     } catch (const std::exception& e) {
       // Only a head start is lost: the first query of that world builds what it needs itself.
       log::warn("EntryListWarmup", "world " + *it + " was not prepared: " + e.what());

@@ -14,8 +14,8 @@ namespace lk::worlds {
 // else newest updatedAt). None without a database.
 std::vector<std::string> worldsToWarm(store::Store& store, std::size_t count);
 
-// Digests those worlds and prepares their main-entry chooser texts (the caller holds the core
-// mutex); returns their ids. A world that cannot be read is skipped with a warning.
+// Digests those worlds (the caller holds the core mutex); returns their ids. A world that cannot be
+// read is skipped with a warning.
 std::vector<std::string> warmEntryListDigests(store::Store& store, std::size_t count = 2);
 
 }  // namespace lk::worlds

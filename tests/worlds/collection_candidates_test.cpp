@@ -61,6 +61,22 @@ TEST_F(CollectionCandidates, ChooserSeesAChangedEntryAndStopsAtEighty) {
   EXPECT_EQ(ids(chooser("角色50")), (std::vector<std::string>{}));
 }
 
+// Texts made ahead of time (copied from the store, made without it, kept later) answer as texts made
+// by the query itself, and an entry changed between the copy and the keeping is never answered from
+// its old texts.
+TEST_F(CollectionCandidates, ChooserTextsMadeAheadAnswerAsFreshOnes) {
+  entry("lin", "人物", "林雾", 1, {{"summary", "港口的领航人"}});
+  entry("port", "地点", "霜港", 2, {{"notes", "林雾常来"}});
+  const worlds::ChooserTextSources sources = worlds::chooserTextSources(store, worldId);
+  EXPECT_EQ(sources.rows.size(), 2u);
+  EXPECT_TRUE(worlds::chooserTextSources(store, "world_missing").rows.empty());
+  store::EntryRepository(store).update("lin", Json{{"title", "灰烬"}});
+  worlds::prepareMainEntryChooser(sources);
+  EXPECT_EQ(ids(chooser("灰烬")), (std::vector<std::string>{"lin"}));
+  EXPECT_EQ(ids(chooser("林雾")), (std::vector<std::string>{"port"}));
+  EXPECT_EQ(ids(chooser("霜港")), (std::vector<std::string>{"port"}));
+}
+
 TEST_F(CollectionCandidates, AddListLeavesOutDirectMembersAndSearchesItsFields) {
   entry("lin", "人物", "林雾", 1, {{"tags", Json::array({"龙族"})}});
   entry("isera", "人物", "伊瑟拉", 2, {{"notes", "北境来客"}});
