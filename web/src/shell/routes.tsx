@@ -1,7 +1,11 @@
 // The route table: every page with its document title, each loaded on first use, each with an error
 // boundary so that a page that fails shows a readable message inside its shell.
 import type { ComponentType } from 'react';
-import { createBrowserRouter, Navigate, type RouteObject } from 'react-router';
+import { createBrowserRouter, Navigate, type LoaderFunctionArgs, type RouteObject, type ShouldRevalidateFunctionArgs } from 'react-router';
+import { entryList, workspace } from '../api';
+import { earlyAnswers, earlyKeys } from '../api/earlyAnswers';
+import { earlyEntryListKey, openingQuery } from '../worlds/entryList/entryListFirstQuery';
+import { workspaceStore } from '../worlds/WorkspaceStore';
 import { ComingSoonPage } from './ComingSoonPage';
 import { ContentArticle } from './content/ContentArticle';
 import type { ContentPageId } from './content/contentPages';
@@ -28,6 +32,38 @@ export const lazyPage = (load: () => Promise<ComponentType>): Pick<RouteObject, 
   },
 });
 
+/**
+ * Loaders that only start what a world's pages will ask first, so the requests run while the pages'
+ * code downloads; they return at once and never hold the navigation. Within one world they do not run
+ * again: the open world is kept by the store and follows the change stream.
+ */
+const opensWorld = {
+  loader: ({ params }: LoaderFunctionArgs) => {
+    if (params.worldId) void workspaceStore.loadWorld(params.worldId);
+    return null;
+  },
+  shouldRevalidate: ({ currentParams, nextParams }: ShouldRevalidateFunctionArgs) => currentParams.worldId !== nextParams.worldId,
+};
+const asksDashboard = {
+  loader: ({ params }: LoaderFunctionArgs) => {
+    const worldId = params.worldId;
+    if (worldId) earlyAnswers.ask(earlyKeys.dashboardView(worldId), worldId, () => workspace.dashboardView({ worldId }));
+    return null;
+  },
+  shouldRevalidate: () => false,
+};
+const asksEntryList = {
+  loader: ({ params, request }: LoaderFunctionArgs) => {
+    const worldId = params.worldId;
+    if (!worldId) return null;
+    const query = openingQuery(worldId, new URL(request.url).searchParams);
+    earlyAnswers.ask(earlyEntryListKey(query), worldId, () => entryList.query({ query }));
+    return null;
+  },
+  // Filters changed on the open page are asked by the page itself.
+  shouldRevalidate: () => false,
+};
+
 const content = (pageId: ContentPageId) => () => <ContentArticle pageId={pageId} />;
 const coming = (name: string) => () => <ComingSoonPage name={name} />;
 
@@ -37,7 +73,7 @@ function page(path: string, title: string | undefined, Component: ComponentType)
 
 function workspaceChildren(): RouteObject[] {
   return [
-    { index: true, ...lazyPage(async () => (await import('../worlds/WorldDashboard')).WorldDashboard) },
+    { index: true, ...asksDashboard, ...lazyPage(async () => (await import('../worlds/WorldDashboard')).WorldDashboard) },
     page('guide', '全局指南｜世界观资料管理入门｜砚屿', content('onboarding')),
     {
       path: 'first-role',
@@ -45,7 +81,7 @@ function workspaceChildren(): RouteObject[] {
       ...lazyPage(async () => (await import('../worlds/FirstRoleGuide')).FirstRoleGuide),
     },
     { path: 'modules', ...lazyPage(async () => (await import('../worlds/modules/ModuleListPage')).ModuleListPage) },
-    { path: 'entries', ...lazyPage(async () => (await import('../worlds/entryList/EntryListPage')).EntryListPage) },
+    { path: 'entries', ...asksEntryList, ...lazyPage(async () => (await import('../worlds/entryList/EntryListPage')).EntryListPage) },
     {
       path: 'statistics',
       handle: { title: '世界观统计｜世界观数据可视化｜砚屿' },
@@ -147,6 +183,7 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       },
       {
         path: '/world/:worldId/entries/:entryId',
+        ...opensWorld,
         ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
         children: [
           {
@@ -157,6 +194,7 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       },
       {
         path: '/world/:worldId/modules/:moduleId/schema',
+        ...opensWorld,
         ...lazyPage(async () => (await import('./focus/FocusShell')).FocusShell),
         children: [
           {
@@ -167,6 +205,7 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       },
       {
         path: '/world/:worldId',
+        ...opensWorld,
         ...lazyPage(async () => (await import('./workspace/WorkspaceShell')).WorkspaceShell),
         children: workspaceChildren(),
       },

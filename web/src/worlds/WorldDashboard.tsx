@@ -4,6 +4,7 @@ import { Button, Card, Space, Tag } from 'antd';
 import { useEffect, useRef, useState } from 'react';
 import { Link, useNavigate, useParams } from 'react-router';
 import { workspace } from '../api';
+import { earlyAnswers, earlyKeys } from '../api/earlyAnswers';
 import { SampleCopyButton } from '../exchange/SampleCopyButton';
 import { useCreateEntryFlow } from './createEntryFlow';
 import type { DashboardView } from './types';
@@ -30,8 +31,7 @@ export function WorldDashboard() {
     }
     askedWhileLoading.current = revision === -1;
     const ask = ++latest.current;
-    workspace
-      .dashboardView({ worldId })
+    (earlyAnswers.take<DashboardView>(earlyKeys.dashboardView(worldId)) ?? workspace.dashboardView({ worldId }))
       .then((v) => {
         if (ask === latest.current) setView(v);
       })

@@ -2,11 +2,12 @@
 // tree) and the displayed rows fetched one chunk at a time as they come on screen, never the whole
 // world; plus the selection of batch organising. Reloads keep the rows on screen until fresh ones come.
 import { entryList } from '../../api';
+import { earlyAnswers } from '../../api/earlyAnswers';
 import { PageState } from '../../store/pageState';
-import type { EntryListPage, EntryListQueryInput, EntryListRow } from './types';
+import { earlyEntryListKey, headQuery, ROW_CHUNK, type EntryListFilters } from './entryListFirstQuery';
+import type { EntryListPage, EntryListRow } from './types';
 
-/** Rows per request; the core answers at most 200 per call. */
-export const ROW_CHUNK = 100;
+export { ROW_CHUNK, type EntryListFilters };
 
 export interface EntryListData {
   page: EntryListPage | undefined;
@@ -17,9 +18,6 @@ export interface EntryListData {
   /** The filters `page` answers, as `filtersKey` writes them. */
   answered: string;
 }
-
-/** The filters of one query, without the window of rows. */
-export type EntryListFilters = Omit<EntryListQueryInput, 'offset' | 'limit' | 'selectedIds'>;
 
 const chunkOf = (index: number) => Math.floor(index / ROW_CHUNK);
 
@@ -115,7 +113,9 @@ export class EntryListStore extends PageState<EntryListData> {
     // On their way: the list asking for its window meanwhile must not ask twice.
     for (const c of chunks) this.requested.add(c);
     try {
-      const head = await entryList.query({ query: { ...filters, offset: 0, limit: ROW_CHUNK, selectedIds: sent } });
+      const query = headQuery(filters, sent);
+      // The route may have asked this very question while the page's code was loading.
+      const head = await (earlyAnswers.take<EntryListPage>(earlyEntryListKey(query)) ?? entryList.query({ query }));
       if (generation !== this.generation) return;
       const rest = [...chunks].filter((c) => c > 0 && c * ROW_CHUNK < head.total);
       const more = await Promise.all(

@@ -7,6 +7,7 @@ import { subscribeCoalesced } from '../../store/worldChangeBus';
 import * as address from './entryListAddress';
 import type { FieldFilters } from './entryListFormat';
 import { readSortMode, readStructureMode, writeSortMode, writeStructureMode, type StructureMode } from './entryListPreferences';
+import { entryListFilters } from './entryListFirstQuery';
 import { EntryListStore, filtersKey, type EntryListFilters } from './EntryListStore';
 import type { EntryListSortMode } from './types';
 
@@ -36,7 +37,7 @@ export function useEntryListQuery(worldId: string) {
     setTreeFolderId('');
   }
 
-  const query: EntryListFilters = { worldId, ...filters, treeFolderId, fieldFilters, sortMode };
+  const query: EntryListFilters = entryListFilters(worldId, params, { treeFolderId, fieldFilters, sortMode });
   const queryKey = filtersKey(query);
   useEffect(() => {
     if (worldId) store.setFilters(JSON.parse(queryKey) as EntryListFilters);
