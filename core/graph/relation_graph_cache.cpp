@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -89,8 +88,9 @@ struct GraphDigest final : store::ChangeListener {
   std::vector<Json> modules;                   // all of the world's, in its order
   std::unordered_set<std::string> refModules;  // modules with reference fields
   std::unordered_map<std::int64_t, GraphEntryRow> entries;  // by rowid
-  std::set<const GraphEntryRow*, NewestFirst> entryOrder;   // the same rows, kept in entry order
+  std::vector<const GraphEntryRow*> entryOrder;             // the same rows, kept sorted NewestFirst
   std::map<std::string, KeptRelation> relations;            // by id, the order the graph takes them in
+  std::vector<GraphRelation*> relationOrder;                // the same relations, kept in id order
   GraphEntrySlots slots;                      // numbers of the kept entries' ids and relation ends
   std::vector<GraphRelation> references;      // the field reference relations of the last source
   bool referencesChanged = true;              // whether they must be made again
@@ -164,26 +164,50 @@ GraphRelation relationRow(store::sql::Statement& s) {
   return r;
 }
 
-void keepEntry(GraphDigest& d, std::int64_t rowid, GraphEntryRow row) {
+// Keeps an entry row; `placed` puts it at its place in the entry order at once (a row read again),
+// otherwise the caller sorts the order after a whole read.
+void keepEntry(GraphDigest& d, std::int64_t rowid, GraphEntryRow row, bool placed) {
   row.entry.slot = d.slots.slotOf(row.entry.id);
   const auto [at, added] = d.entries.emplace(rowid, std::move(row));
-  if (added) d.entryOrder.insert(&at->second);
+  if (!added) return;
+  const GraphEntryRow* kept = &at->second;
+  if (placed) {
+    d.entryOrder.insert(std::upper_bound(d.entryOrder.begin(), d.entryOrder.end(), kept, NewestFirst{}), kept);
+  } else {
+    d.entryOrder.push_back(kept);
+  }
 }
 
 void dropEntry(GraphDigest& d, std::int64_t rowid) {
   if (const auto at = d.entries.find(rowid); at != d.entries.end()) {
-    d.entryOrder.erase(&at->second);
+    const GraphEntryRow* kept = &at->second;
+    const auto place = std::lower_bound(d.entryOrder.begin(), d.entryOrder.end(), kept, NewestFirst{});
+    if (place != d.entryOrder.end() && *place == kept) d.entryOrder.erase(place);
     d.entries.erase(at);
   }
 }
 
-void keepRelation(GraphDigest& d, std::int64_t rowid, GraphRelation r) {
+bool byId(const GraphRelation* a, const GraphRelation* b) { return a->id < b->id; }
+
+// Keeps a relation row; `placed` as for entries (after a whole read the order is taken from the map).
+void keepRelation(GraphDigest& d, std::int64_t rowid, GraphRelation r, bool placed) {
   r.fromSlot = d.slots.slotOf(r.from);
   r.toSlot = d.slots.slotOf(r.to);
   d.relationIdOf[rowid] = r.id;
-  auto& kept = d.relations[r.id];
-  kept.rowid = rowid;
-  kept.relation = std::move(r);
+  const auto [at, added] = d.relations.try_emplace(r.id);
+  at->second.rowid = rowid;
+  at->second.relation = std::move(r);
+  GraphRelation* kept = &at->second.relation;
+  if (added && placed) {
+    d.relationOrder.insert(std::lower_bound(d.relationOrder.begin(), d.relationOrder.end(), kept, byId), kept);
+  }
+}
+
+void dropRelation(GraphDigest& d, std::map<std::string, KeptRelation>::iterator at) {
+  GraphRelation* kept = &at->second.relation;
+  const auto place = std::lower_bound(d.relationOrder.begin(), d.relationOrder.end(), kept, byId);
+  if (place != d.relationOrder.end() && *place == kept) d.relationOrder.erase(place);
+  d.relations.erase(at);
 }
 
 // Reads the world and its modules; false when the world is not stored.
@@ -204,6 +228,7 @@ bool readAll(store::Store& store, GraphDigest& d, const std::string& worldId) {
   d.worldId = worldId;
   d.entryOrder.clear();
   d.entries.clear();
+  d.relationOrder.clear();
   d.relations.clear();
   d.relationIdOf.clear();
   d.source.reset();
@@ -214,10 +239,13 @@ bool readAll(store::Store& store, GraphDigest& d, const std::string& worldId) {
   auto& db = store.database()->connection();
   auto e = db.prepare(entryColumns() + "WHERE worldId = ?1");
   e.bind(1, worldId);
-  while (e.step()) keepEntry(d, e.integer(0), entryRow(e, d.refModules));
+  while (e.step()) keepEntry(d, e.integer(0), entryRow(e, d.refModules), false);
+  std::sort(d.entryOrder.begin(), d.entryOrder.end(), NewestFirst{});
   auto r = db.prepare(relationColumns() + "WHERE worldId = ?1");
   r.bind(1, worldId);
-  while (r.step()) keepRelation(d, r.integer(0), relationRow(r));
+  while (r.step()) keepRelation(d, r.integer(0), relationRow(r), false);
+  d.relationOrder.reserve(d.relations.size());
+  for (auto& [id, kept] : d.relations) d.relationOrder.push_back(&kept.relation);
   return true;
 }
 
@@ -246,7 +274,7 @@ void readDirty(store::Database& db, GraphDigest& d) {
     dropEntry(d, rowid);
     auto s = db.connection().prepare(entryColumns() + "WHERE rowid = ?1");
     s.bind(1, rowid);
-    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepEntry(d, rowid, entryRow(s, d.refModules));
+    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepEntry(d, rowid, entryRow(s, d.refModules), true);
     if (!d.referencesChanged) {
       const auto after = d.entries.find(rowid);
       d.referencesChanged =
@@ -259,13 +287,13 @@ void readDirty(store::Database& db, GraphDigest& d) {
     if (const auto id = d.relationIdOf.find(rowid); id != d.relationIdOf.end()) {
       // A relation deleted and written again under its id has a new row; only its own row removes it.
       if (const auto kept = d.relations.find(id->second); kept != d.relations.end() && kept->second.rowid == rowid) {
-        d.relations.erase(kept);
+        dropRelation(d, kept);
       }
       d.relationIdOf.erase(id);
     }
     auto s = db.connection().prepare(relationColumns() + "WHERE rowid = ?1");
     s.bind(1, rowid);
-    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepRelation(d, rowid, relationRow(s));
+    if (s.step() && !s.isNull(1) && s.text(1) == d.worldId) keepRelation(d, rowid, relationRow(s), true);
   }
   d.dirtyRelations.clear();
 }
@@ -327,9 +355,8 @@ GraphSource* cachedGraphSource(store::Store& store, const std::string& worldId) 
     GraphRows rows;
     rows.world = &d.world;
     rows.modules = &d.modules;
-    rows.entries.assign(d.entryOrder.begin(), d.entryOrder.end());
-    rows.storedRelations.reserve(d.relations.size());
-    for (auto& [id, kept] : d.relations) rows.storedRelations.push_back(&kept.relation);
+    rows.entries = &d.entryOrder;
+    rows.storedRelations = &d.relationOrder;
     rows.slots = &d.slots;
     rows.references = &d.references;
     rows.referencesChanged = d.referencesChanged;

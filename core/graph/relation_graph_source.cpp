@@ -105,9 +105,15 @@ GraphSource assembleGraphSource(GraphRows& rows) {
 
   // The entries come in the order the world's entries are listed in: most recently updated first.
   std::vector<const GraphEntryRow*> visible;
-  visible.reserve(rows.entries.size());
-  for (const GraphEntryRow* row : rows.entries) {
-    if (g.moduleIndex.count(row->entry.moduleId)) visible.push_back(row);
+  visible.reserve(rows.entries->size());
+  g.moduleOfEntry.reserve(rows.entries->size());
+  g.entriesPerModule.assign(g.modules.size(), 0);
+  for (const GraphEntryRow* row : *rows.entries) {
+    const auto module = g.moduleIndex.find(row->entry.moduleId);
+    if (module == g.moduleIndex.end()) continue;
+    visible.push_back(row);
+    g.moduleOfEntry.push_back(module->second);
+    ++g.entriesPerModule[module->second];
   }
   g.slots = rows.slots;
   g.entryAtSlot.assign(rows.slots->size(), GraphSource::kNoEntry);
@@ -134,8 +140,8 @@ GraphSource assembleGraphSource(GraphRows& rows) {
   for (const GraphRelation& r : references) referenceKeys.insert(keyOf(r));
 
   std::unordered_set<std::string_view> seenTypes;
-  g.relations.reserve(rows.storedRelations.size() + references.size());
-  for (GraphRelation* r : rows.storedRelations) {
+  g.relations.reserve(rows.storedRelations->size() + references.size());
+  for (GraphRelation* r : *rows.storedRelations) {
     if (seenTypes.insert(r->type).second) {
       Json t{{"relationType", r->type}};
       if (!r->storedCategory.is_null()) t["relationTypeCategory"] = r->storedCategory;

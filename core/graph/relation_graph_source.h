@@ -72,6 +72,8 @@ struct GraphSource {
   std::vector<Json> modules;                  // visible, in the world's module order
   std::vector<const GraphEntry*> entries;     // visible, newest updatedAt first, ties by id
   std::unordered_map<std::string, std::size_t> moduleIndex;  // id -> position in modules
+  std::vector<std::size_t> moduleOfEntry;     // position in modules of each entry's module
+  std::vector<std::size_t> entriesPerModule;  // how many visible entries each module holds
   std::vector<GraphRelation*> relations;      // stored (id order) then reference, deduplicated
   // The first stored relation of each distinct type text, over all of the world's stored relations
   // (visible or not): what the catalogue merges in.
@@ -96,8 +98,8 @@ struct GraphEntryRow {
 struct GraphRows {
   const Json* world = nullptr;
   const std::vector<Json>* modules = nullptr;       // all of the world's, in its order
-  std::vector<const GraphEntryRow*> entries;        // newest updatedAt first, ties by id
-  std::vector<GraphRelation*> storedRelations;      // in id order
+  const std::vector<const GraphEntryRow*>* entries = nullptr;  // newest updatedAt first, ties by id
+  const std::vector<GraphRelation*>* storedRelations = nullptr;  // in id order
   const GraphEntrySlots* slots = nullptr;
   // The field reference relations of the visible entries; made again (and kept here) when
   // `referencesChanged`, otherwise taken as they are.

@@ -116,10 +116,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   }
 
   // Node order: module position, degree descending, title in Chinese order; ties keep entry order.
-  const auto moduleRank = [&](std::size_t entry) {
-    const auto it = source.moduleIndex.find(source.entries[entry]->moduleId);
-    return it == source.moduleIndex.end() ? kModuleNotFound : static_cast<int>(it->second);
-  };
+  const auto moduleRank = [&](std::size_t entry) { return static_cast<int>(source.moduleOfEntry[entry]); };
   std::vector<std::size_t> order(kept.size());
   for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -240,8 +237,7 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
                           : "已为阅读清晰度暂时收起 " + std::to_string(hiddenNodes) + " 个节点、" + std::to_string(hiddenEdges) +
                                 " 条关系；切换到“完整”可全部查看。";
 
-  std::vector<std::size_t> perModule(source.modules.size(), 0);
-  for (const GraphEntry* e : source.entries) ++perModule[source.moduleIndex.at(e->moduleId)];
+  const std::vector<std::size_t>& perModule = source.entriesPerModule;
   Json moduleOptions = Json::array({option("all", "全部模块")});
   for (std::size_t m = 0; m < source.modules.size(); ++m) {
     moduleOptions.push_back(option(text::textOf(source.modules[m], "id"),
