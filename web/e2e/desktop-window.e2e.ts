@@ -101,7 +101,15 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     { name: 'entry-editor', path: () => `/world/${worldId}/entries/${ids.lin}`, zh: '基础信息', en: 'Basics', shows: '她认得每一处暗礁' },
     { name: 'first-role', path: () => `/world/${worldId}/first-role`, zh: '整理第一位角色', en: 'Add the First Character' },
     { name: 'calendar', path: () => `/world/${worldId}/calendar`, zh: '历法', en: 'Calendar' },
-    { name: 'timeline', path: () => `/world/${worldId}/timeline`, zh: '时间线', en: 'Timeline', shows: '白鸦' },
+    {
+      name: 'timeline',
+      path: () => `/world/${worldId}/timeline`,
+      zh: '时间线',
+      en: 'Timeline',
+      shows: '白鸦',
+      // The name also shows outside the river; the photograph waits for the river's bars.
+      drawn: "return document.querySelectorAll('[data-testid=timeline-bar]').length > 0",
+    },
     { name: 'relation-graph', path: () => `/world/${worldId}/relations`, zh: '关系图谱', en: 'Relationship Graph', shows: '白鸦' },
     { name: 'statistics', path: () => `/world/${worldId}/statistics`, zh: '世界观统计', en: 'World Statistics', shows: '林雾' },
     { name: 'tags', path: () => `/world/${worldId}/tags`, zh: '标签索引', en: 'Tag Index', shows: '向导' },
