@@ -2,6 +2,7 @@
 #include "core/graph/relation_graph_filter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "core/text/collation.h"
@@ -10,7 +11,11 @@
 namespace lk::graph {
 namespace {
 
-bool contains(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+// memmem skips along the text by pairs of bytes; find() stops at every byte equal to the needle's first,
+// which in Chinese text (lead bytes shared by thousands of characters) is most of them.
+bool contains(const std::string& haystack, const std::string& needle) {
+  return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
 
 }  // namespace
 
@@ -32,6 +37,18 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   const std::string q = searchNeedle(query.search);
   const bool allModules = query.moduleId == "all";
   std::vector<char> connected(source.entries.size(), 0);
+  // Whether an entry's title or summary holds the search, worked out once per entry (an entry is
+  // at the end of several relations, and is asked again below when it has none).
+  enum : char { kUnknown, kNo, kYes };
+  std::vector<char> textHit(q.empty() ? 0 : source.entries.size(), kUnknown);
+  const auto titleOrSummaryHit = [&](std::size_t at) {
+    char& hit = textHit[at];
+    if (hit == kUnknown) {
+      const GraphEntry& e = *source.entries[at];
+      hit = contains(e.lowerTitle, q) || contains(e.lowerSummary, q) ? kYes : kNo;
+    }
+    return hit == kYes;
+  };
   for (std::size_t i = 0; i < source.relations.size(); ++i) {
     const GraphRelation& r = *source.relations[i];
     if (query.source == "manual" && r.reference) continue;
@@ -42,9 +59,8 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
     const GraphEntry& b = *source.entries[r.toAt];
     if (!allModules && a.moduleId != query.moduleId && b.moduleId != query.moduleId) continue;
     if (!q.empty()) {
-      const bool hit = contains(a.lowerTitle, q) || contains(a.lowerSummary, q) || contains(b.lowerTitle, q) ||
-                       contains(b.lowerSummary, q) || contains(r.lowerType, q) || contains(r.lowerFromRoleLabel, q) ||
-                       contains(r.lowerToRoleLabel, q) || contains(r.lowerNote, q);
+      const bool hit = titleOrSummaryHit(r.fromAt) || titleOrSummaryHit(r.toAt) || contains(r.lowerType, q) ||
+                       contains(r.lowerFromRoleLabel, q) || contains(r.lowerToRoleLabel, q) || contains(r.lowerNote, q);
       if (!hit) continue;
     }
     out.passing.push_back(i);
@@ -58,7 +74,7 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
     if (query.range != "all" && !linked) continue;
     if (!allModules && e.moduleId != query.moduleId && !(query.scope == "related" && linked)) continue;
     if (!q.empty() && !linked) {
-      const bool hit = contains(e.lowerTitle, q) || contains(e.lowerSummary, q) ||
+      const bool hit = titleOrSummaryHit(i) ||
                        std::any_of(e.lowerNotesAndTags.begin(), e.lowerNotesAndTags.end(),
                                    [&](const std::string& s) { return contains(s, q); });
       if (!hit) continue;
