@@ -1,32 +1,20 @@
-// Boots the interface: the session token out of the address before anything talks to the server,
-// the stored theme before anything is drawn, the widget theme, the router and the live event stream.
-import { App as WidgetApp } from 'antd';
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { RouterProvider } from 'react-router';
+// Boots the interface: the session token out of the address before anything talks to the server, the
+// live event stream, and the first questions of the page at this address, all before the interface's
+// own code (the widget pack, the router, the pages) has loaded, so the core answers while it loads.
 import { connectEventStream } from './api/eventStream';
 import { sessionToken } from './api/sessionToken';
-import { startDesktopRuntime } from './shell/desktopRuntime';
-import { createAppRouter } from './shell/routes';
-import './shell/theme.css';
-import './shell/shell.css';
-import { ThemeProvider } from './shell/ThemeProvider';
-import { themeService } from './shell/themeService';
-import './worlds/worlds.css';
+import { askForAddress } from './shell/earlyRequests';
 
 sessionToken.adoptFromAddress();
-themeService.applyInitial();
 connectEventStream();
-startDesktopRuntime();
+askForAddress(window.location.pathname, window.location.search);
 
-const router = createAppRouter();
-
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <ThemeProvider>
-      <WidgetApp>
-        <RouterProvider router={router} />
-      </WidgetApp>
-    </ThemeProvider>
-  </StrictMode>,
+const root = document.getElementById('root')!;
+import('./app').then(
+  ({ startInterface }) => startInterface(root),
+  (error: unknown) => {
+    // Without its code the interface cannot explain itself in its own words: say it plainly, in both languages.
+    console.error('[boot] the interface could not load:', error);
+    root.textContent = '界面未能加载，请刷新页面重试。The interface could not load; reload the page to try again.';
+  },
 );

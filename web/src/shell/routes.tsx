@@ -2,12 +2,10 @@
 // boundary so that a page that fails shows a readable message inside its shell.
 import type { ComponentType } from 'react';
 import { createBrowserRouter, Navigate, type LoaderFunctionArgs, type RouteObject, type ShouldRevalidateFunctionArgs } from 'react-router';
-import { entryList, workspace } from '../api';
-import { earlyAnswers, earlyKeys } from '../api/earlyAnswers';
-import { earlyEntryListKey, openingQuery } from '../worlds/entryList/entryListFirstQuery';
 import { workspaceStore } from '../worlds/WorkspaceStore';
 import { ComingSoonPage } from './ComingSoonPage';
 import { ContentArticle } from './content/ContentArticle';
+import { askDashboard, askEntryList } from './earlyRequests';
 import type { ContentPageId } from './content/contentPages';
 import { NotFoundPage } from './NotFoundPage';
 import { RootLayout } from './RootLayout';
@@ -46,18 +44,14 @@ const opensWorld = {
 };
 const asksDashboard = {
   loader: ({ params }: LoaderFunctionArgs) => {
-    const worldId = params.worldId;
-    if (worldId) earlyAnswers.ask(earlyKeys.dashboardView(worldId), worldId, () => workspace.dashboardView({ worldId }));
+    if (params.worldId) askDashboard(params.worldId);
     return null;
   },
   shouldRevalidate: () => false,
 };
 const asksEntryList = {
   loader: ({ params, request }: LoaderFunctionArgs) => {
-    const worldId = params.worldId;
-    if (!worldId) return null;
-    const query = openingQuery(worldId, new URL(request.url).searchParams);
-    earlyAnswers.ask(earlyEntryListKey(query), worldId, () => entryList.query({ query }));
+    if (params.worldId) askEntryList(params.worldId, new URL(request.url).searchParams);
     return null;
   },
   // Filters changed on the open page are asked by the page itself.

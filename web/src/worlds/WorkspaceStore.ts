@@ -5,6 +5,7 @@
 // it shows. Worlds and modules are read tolerantly as they arrive, so no
 // page meets a record without its lists.
 import { RpcError, workspace } from '../api';
+import { earlyAnswers, earlyKeys } from '../api/earlyAnswers';
 import { connectionState, watchConnection } from '../api/eventStream';
 import type { WorldChangeEvent } from '../api/types';
 import type { Module, World } from '../store/records';
@@ -30,7 +31,8 @@ export interface WorkspaceClient {
 }
 
 const rpcClient: WorkspaceClient = {
-  loadWorld: (worldId) => workspace.loadWorld({ worldId }),
+  // The boot script may have asked already, while the interface's code loaded.
+  loadWorld: (worldId) => earlyAnswers.take<WorkspaceSnapshot>(earlyKeys.loadWorld(worldId)) ?? workspace.loadWorld({ worldId }),
   refresh: (worldId, changes) => workspace.refresh({ worldId, changes }),
 };
 
