@@ -26,12 +26,10 @@ std::vector<std::size_t> reduceNoise(const GraphSource& source, const std::vecto
     if (r.toAt != r.fromAt) ++degree[r.toAt];
   }
   if (query.noise == "focus") {
+    // A selection counts while its entry is visible, shown or not (a search or range change keeps it):
+    // the nodes are then the shown entries among it and its neighbours.
     const std::size_t selected = source.entryAt(query.selectedId);
-    bool selectedShown = false;
     if (selected != GraphSource::kNoEntry) {
-      for (const std::size_t i : shown) selectedShown = selectedShown || i == selected;
-    }
-    if (selectedShown) {
       std::vector<char> near(source.entries.size(), 0);
       near[selected] = 1;
       for (const std::size_t p : passing) {

@@ -68,6 +68,9 @@ TEST_F(RelationGraphPipeline, FiltersShownEntriesNoiseAndOrderAsATable) {
        {"林雾→潮汐议会 所属势力", "林雾→白鸦 朋友"}, "0/0", "all"},
       {"focus around a selection", {{"noise", "focus"}, {"selectedId", f2}}, {"白鸦", "灰帆商会", "潮汐议会", "雾港"},
        {"白鸦→灰帆商会 隶属于", "潮汐议会→灰帆商会 敌对", "灰帆商会→雾港 守护", "白鸦→潮汐议会 所属势力"}, "1/2", "all"},
+      {"focus around a selection that is not shown keeps its shown neighbours",
+       {{"noise", "focus"}, {"selectedId", a}, {"moduleId", "module_faction"}, {"scope", "module"}}, {"潮汐议会"}, {},
+       "1/1", "all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
