@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstring>
 
 namespace lk::maps {
 
@@ -47,7 +48,8 @@ std::optional<std::string> base64Decode(std::string_view text) {
     return t;
   }();
   std::string joined;
-  if (text.find_first_of("\r\n") != std::string_view::npos) {
+  // memchr rather than find_first_of: the latter walks the 20 MB text a character at a time.
+  if (!text.empty() && (std::memchr(text.data(), '\r', text.size()) != nullptr || std::memchr(text.data(), '\n', text.size()) != nullptr)) {
     joined.reserve(text.size());
     for (char c : text) {
       if (c != '\r' && c != '\n') joined.push_back(c);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/common/input_bounds.h"
+#include "core/maps/asset_record_scan.h"
 #include "core/maps/map_image.h"
 #include "core/store/references.h"
 #include "core/store/repository_support.h"
@@ -184,20 +185,36 @@ std::optional<Json> MapRepository::getAsset(const std::string& worldId, const st
                                                     });
 }
 
-std::optional<std::pair<std::string, std::string>> MapRepository::getAssetDataUrl(const std::string& worldId,
-                                                                                const std::string& assetId) {
-  using Answer = std::optional<std::pair<std::string, std::string>>;
-  return store::detail::readOr<Answer>(kTag, "Failed to get map asset " + assetId + ":", std::nullopt, [&]() -> Answer {
+std::optional<StoredImage> MapRepository::getAssetImage(const std::string& worldId, const std::string& assetId) {
+  return store::detail::readOr<std::optional<StoredImage>>(kTag, "Failed to get map asset " + assetId + ":", std::nullopt,
+                                                           [&]() -> std::optional<StoredImage> {
     store::Database* db = store_.database();
     if (db == nullptr || assetId.empty()) return std::nullopt;
-    // SQLite's own JSON reader picks the three fields out of the stored text; parsing the whole
-    // document into a tree costs seconds for a picture near the size bound.
-    auto s = db->connection().prepare(std::string("SELECT json_extract(doc, '$.worldId'), json_extract(doc, '$.mimeType'), "
-                                                  "json_extract(doc, '$.dataUrl') FROM \"") +
-                                      kAssets + "\" WHERE id = ?1");
+    // The world comes from the stored column; the type and data address are scanned out of the text
+    // SQLite hands over, since its JSON reader parses the whole 20 MB document once per field asked.
+    auto s = db->connection().prepare(std::string("SELECT \"worldId\", doc FROM \"") + kAssets + "\" WHERE id = ?1");
     s.bind(1, assetId);
-    if (!s.step() || s.isNull(0) || s.isNull(1) || s.isNull(2) || s.text(0) != worldId) return std::nullopt;
-    return std::make_pair(std::string(s.text(1)), std::string(s.text(2)));
+    if (!s.step() || s.isNull(0) || s.isNull(1) || s.text(0) != worldId) return std::nullopt;
+    std::optional<std::string_view> mime = plainStringMember(s.text(1), "mimeType");
+    std::optional<std::string_view> dataUrl = plainStringMember(s.text(1), "dataUrl");
+    // A record written with escapes in these texts is read the slow way; the views then point into
+    // the fallback statement's row, which lives to the end of this function.
+    std::optional<store::sql::Statement> escaped;
+    if (!mime || !dataUrl) {
+      escaped.emplace(db->connection().prepare(std::string("SELECT json_extract(doc, '$.mimeType'), json_extract(doc, '$.dataUrl') FROM \"") +
+                                               kAssets + "\" WHERE id = ?1"));
+      escaped->bind(1, assetId);
+      if (!escaped->step() || escaped->isNull(0) || escaped->isNull(1)) return std::nullopt;
+      mime = escaped->text(0);
+      dataUrl = escaped->text(1);
+    }
+    // Only the three image types go out, so a stored record can never make us serve markup.
+    if (!acceptedImageType(*mime)) return std::nullopt;
+    const std::size_t comma = dataUrl->find(',');
+    if (comma == std::string_view::npos || dataUrl->substr(0, comma).find(";base64") == std::string_view::npos) return std::nullopt;
+    auto bytes = base64Decode(dataUrl->substr(comma + 1));
+    if (!bytes) return std::nullopt;
+    return StoredImage{std::string(*mime), std::move(*bytes)};
   });
 }
 

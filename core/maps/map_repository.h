@@ -57,6 +57,12 @@ struct NewFeature {
   Json viewport;
 };
 
+// A base image as its own file: the type the record names and the decoded bytes.
+struct StoredImage {
+  std::string mimeType;
+  std::string bytes;
+};
+
 class MapRepository {
  public:
   explicit MapRepository(store::Store& store) : store_(store) {}
@@ -66,9 +72,10 @@ class MapRepository {
   std::optional<Json> getMap(const std::string& worldId, const std::string& mapId);
   // The asset record with its data address, when it belongs to the world.
   std::optional<Json> getAsset(const std::string& worldId, const std::string& assetId);
-  // The stored picture of the world's asset as {mimeType, data address}, read without building the
-  // record (a 15 MB picture is a 20 MB document); nothing when it is missing or of another world.
-  std::optional<std::pair<std::string, std::string>> getAssetDataUrl(const std::string& worldId, const std::string& assetId);
+  // The stored picture of the world's asset decoded to its file, read without building the record (a
+  // 15 MB picture is a 20 MB document) and decoded straight from SQLite's copy of the text. Nothing when
+  // it is missing, of another world, not one of the three image types or not a base64 data address.
+  std::optional<StoredImage> getAssetImage(const std::string& worldId, const std::string& assetId);
 
   // Checks type, size, world; a blank name becomes the whole file name, then "世界地图". Stores the image (once per content), the map and its first layer in one
   // transaction. Returns {map, layer}.

@@ -307,6 +307,64 @@ TEST_F(MapRepositoryTest, SvgExportEscapesEveryTextAndDrawsOnlyVisibleLayers) {
   EXPECT_EQ(codeOf([&] { maps::buildExportSvg(store, "w2", mapId, true, ""); }), maps::kMapNotFound);
 }
 
+TEST_F(MapRepositoryTest, AStoredPictureIsServedOnlyToItsWorldAndOnlyAsAnImage) {
+  const std::string assetId = maps.getMap("w", mapId).value()["baseLayer"]["assetId"];
+  const std::string farAssetId = maps.getMap("w2", farMapId).value()["baseLayer"]["assetId"];
+  const maps::StoredImage own = maps.getAssetImage("w", assetId).value();
+  EXPECT_EQ(own.mimeType, "image/png");
+  EXPECT_EQ(own.bytes, png());
+  // The same picture in two worlds is two assets; each world reads only its own.
+  EXPECT_NE(assetId, farAssetId);
+  EXPECT_EQ(maps.getAssetImage("w2", farAssetId).value().bytes, png());
+
+  // Records rewritten in place, as another writer or an older build could have left them.
+  const auto rewrite = [&](const std::string& id, const std::string& doc) {
+    auto s = db().connection().prepare("UPDATE mapAssets SET doc = ?1 WHERE id = ?2");
+    s.bind(1, doc).bind(2, id).run();
+  };
+  const std::string b64 = maps::base64Encode(png());
+  const auto record = [&](const std::string& worldId, const std::string& mime, const std::string& dataUrl) {
+    return "{\"id\":\"a\",\"worldId\":\"" + worldId + "\",\"type\":\"image\",\"mimeType\":\"" + mime + "\",\"dataUrl\":\"" + dataUrl + "\"}";
+  };
+  struct Case {
+    std::string name;
+    std::string doc;
+    bool served;
+  };
+  const std::vector<Case> cases = {
+      {"plain record", record("w", "image/png", "data:image/png;base64," + b64), true},
+      {"escaped slashes are read the slow way", record("w", "image\\/png", "data:image\\/png;base64," + b64), true},
+      {"members in another order", "{\"dataUrl\":\"data:image/png;base64," + b64 + "\",\"mimeType\":\"image/png\",\"worldId\":\"w\"}", true},
+      {"markup type", record("w", "text/html", "data:text/html;base64," + b64), false},
+      {"not base64", record("w", "image/png", "data:image/png,%3Csvg%3E"), false},
+      {"broken base64", record("w", "image/png", "data:image/png;base64,ab$c"), false},
+      {"no data address", "{\"worldId\":\"w\",\"mimeType\":\"image/png\"}", false},
+      {"moved to another world", record("w2", "image/png", "data:image/png;base64," + b64), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rewrite(assetId, c.doc);
+    const auto got = maps.getAssetImage("w", assetId);
+    ASSERT_EQ(got.has_value(), c.served);
+    if (got) {
+      EXPECT_EQ(got->bytes, png());
+    }
+  }
+  rewrite(assetId, cases[0].doc);
+  struct Ask {
+    std::string name;
+    std::string worldId;
+    std::string assetId;
+  };
+  for (const auto& a : std::vector<Ask>{{"another world's asset", "w", farAssetId},
+                                        {"own asset asked through another world", "w2", assetId},
+                                        {"unknown asset", "w", "map_asset_nope"},
+                                        {"empty id", "w", ""}}) {
+    SCOPED_TRACE(a.name);
+    EXPECT_FALSE(maps.getAssetImage(a.worldId, a.assetId));
+  }
+}
+
 TEST(MapImage, Base64RoundTripsAndRefusesOtherText) {
   struct Case {
     std::string name;

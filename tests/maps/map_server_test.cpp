@@ -79,6 +79,65 @@ TEST_F(MapServerTest, UploadThenServeTheImageOnlyWithTheToken) {
   }
 }
 
+TEST_F(MapServerTest, AWorldsRouteNeverServesAnotherWorldsMapOrPicture) {
+  auto c = server.client();
+  for (const char* w : {"world_a", "world_b"}) {
+    ASSERT_EQ(rpc(*c, "worldRepository.createWorld", {{"world", {{"id", w}, {"name", w}}}}).status, 200);
+  }
+  // World B holds the same picture as world A and one of its own.
+  const std::string shared = pngBytes(3000), own = pngBytes(4000);
+  const Answer a = upload("world_a", shared), bShared = upload("world_b", shared), bOwn = upload("world_b", own);
+  for (const Answer* made : {&a, &bShared, &bOwn}) ASSERT_EQ(made->status, 200) << made->body.dump();
+  const auto assetOf = [](const Answer& made) { return made.body["result"]["map"]["baseLayer"]["assetId"].get<std::string>(); };
+  const auto mapOf = [](const Answer& made) { return made.body["result"]["map"]["id"].get<std::string>(); };
+  EXPECT_NE(assetOf(a), assetOf(bShared)) << "a picture is stored once per world, never shared across worlds";
+
+  struct Case {
+    std::string name;
+    std::string worldId;
+    std::string assetId;
+    std::string want;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"A's picture through A", "world_a", assetOf(a), shared},
+      {"B's copy through B", "world_b", assetOf(bShared), shared},
+      {"B's own through B", "world_b", assetOf(bOwn), own},
+      {"B's copy through A", "world_a", assetOf(bShared), ""},
+      {"B's own through A", "world_a", assetOf(bOwn), ""},
+      {"A's picture through B", "world_b", assetOf(a), ""},
+      {"B's map id through A", "world_a", mapOf(bOwn), ""},
+      {"A's picture through a missing world", "world_missing", assetOf(a), ""},
+  };
+  const auto check = [&](const std::vector<Case>& table) {
+    for (const auto& cs : table) {
+      SCOPED_TRACE(cs.name);
+      auto res = c->Get("/rpc/map-images/" + cs.worldId + "/" + cs.assetId);
+      ASSERT_TRUE(res);
+      if (cs.want.empty()) {
+        EXPECT_EQ(res->status, 404);
+        EXPECT_EQ(res->body.find("PNG"), std::string::npos) << "no picture bytes in a refusal";
+      } else {
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body, cs.want);
+      }
+    }
+  };
+  check(cases);
+
+  // The map operations answer B's map through A as missing, and list only A's own.
+  EXPECT_TRUE(rpc(*c, "worldMaps.openMap", {{"worldId", "world_a"}, {"mapId", mapOf(bOwn)}}).body["result"].is_null());
+  const Answer listed = rpc(*c, "worldMaps.listMaps", {{"worldId", "world_a"}});
+  ASSERT_EQ(listed.body["result"].size(), 1u);
+  EXPECT_EQ(listed.body["result"][0]["id"], mapOf(a));
+  EXPECT_EQ(rpc(*c, "worldMaps.deleteMap", {{"worldId", "world_a"}, {"mapId", mapOf(bShared)}}).body["error"]["code"], "MAP_NOT_FOUND");
+
+  // Deleting B's map takes B's copy of the shared picture away and leaves A's.
+  ASSERT_EQ(rpc(*c, "worldMaps.deleteMap", {{"worldId", "world_b"}, {"mapId", mapOf(bShared)}}).status, 200);
+  check({{"A's picture after B's copy went", "world_a", assetOf(a), shared},
+         {"B's deleted copy", "world_b", assetOf(bShared), ""},
+         {"B's deleted copy through A", "world_a", assetOf(bShared), ""}});
+}
+
 TEST_F(MapServerTest, TheSizeBoundIsAnsweredWithItsMessageAndStoresNothing) {
   auto c = server.client();
   ASSERT_EQ(rpc(*c, "worldRepository.createWorld", {{"world", {{"id", "world_1"}, {"name", "w"}}}}).status, 200);
