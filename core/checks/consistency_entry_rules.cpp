@@ -9,24 +9,6 @@
 
 namespace lk::checks {
 
-void OrderedGroups::add(const std::string& key, const Json* member) {
-  auto [it, inserted] = groups_.try_emplace(key);
-  if (inserted) keys_.push_back(key);
-  it->second.push_back(member);
-}
-
-bool OrderedGroups::contains(const std::string& key, const Json* member) const {
-  const auto it = groups_.find(key);
-  return it != groups_.end() && std::find(it->second.begin(), it->second.end(), member) != it->second.end();
-}
-
-std::vector<std::string> idsOf(const std::vector<const Json*>& records) {
-  std::vector<std::string> out;
-  out.reserve(records.size());
-  for (const Json* r : records) out.push_back(stringMember(*r, "id").value_or(""));
-  return out;
-}
-
 namespace {
 
 const std::string kUnnamedEntry = "未命名条目";
@@ -55,7 +37,8 @@ bool nonEmptyList(const Json* value) { return value && value->is_array() && !val
 void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field, const std::string& key,
                      const Json& value, std::vector<Issue>& out) {
   const std::string type = stringMember(field, "type").value_or("");
-  const TextValues texts = {{"label", concatText(memberOf(field, "label"))}, {"ET", entryTitle(entry)}};
+  // Most values raise nothing: their texts are only made for an issue.
+  auto texts = [&] { return TextValues{{"label", concatText(memberOf(field, "label"))}, {"ET", entryTitle(entry)}}; };
   auto raise = [&](const char* ruleId, TextValues values) {
     Issue issue = entryIssue(ruleId, entry, values);
     issue.targetType = "field";
@@ -64,10 +47,10 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
   };
   const Json* options = memberOf(field, "options");
   if (type == "number") {
-    if (!readNumber(&value)) out.push_back(raise("FIELD_NUMBER_INVALID", texts));
+    if (!readNumber(&value)) out.push_back(raise("FIELD_NUMBER_INVALID", texts()));
   } else if (type == "singleSelect") {
     if (!value.is_string() || (nonEmptyList(options) && !listHas(options, value))) {
-      TextValues v = texts;
+      TextValues v = texts();
       v.emplace_back("value", jsToString(value));
       out.push_back(raise("FIELD_SINGLE_SELECT_INVALID", v));
     }
@@ -78,9 +61,9 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
         if (!element.is_string() || (nonEmptyList(options) && !listHas(options, element))) bad = true;
       }
     }
-    if (bad) out.push_back(raise("FIELD_MULTI_SELECT_INVALID", texts));
+    if (bad) out.push_back(raise("FIELD_MULTI_SELECT_INVALID", texts()));
   } else if (type == "tags") {
-    if (!value.is_array()) out.push_back(raise("FIELD_TAGS_INVALID", texts));
+    if (!value.is_array()) out.push_back(raise("FIELD_TAGS_INVALID", texts()));
   } else if (type == "entryRef") {
     std::vector<std::string> missing, outside;
     const Json* allowed = memberOf(field, "allowedModuleIds");
@@ -93,7 +76,7 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
       }
     }
     if (!missing.empty()) {
-      TextValues v = texts;
+      TextValues v = texts();
       v.emplace_back("count", std::to_string(missing.size()));
       Issue issue = entryIssue("FIELD_ENTRY_REF_MISSING", entry, v);
       issue.targetType = "entry";
@@ -102,7 +85,7 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
       out.push_back(std::move(issue));
     }
     if (!outside.empty()) {
-      Issue issue = entryIssue("FIELD_ENTRY_REF_MODULE_INVALID", entry, texts);
+      Issue issue = entryIssue("FIELD_ENTRY_REF_MODULE_INVALID", entry, texts());
       issue.targetType = "entry";
       issue.targetId = outside.front();
       issue.relatedSourceIds = outside;
@@ -111,11 +94,11 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
   } else if (type == "worldDate") {
     if (!value.is_object() || stringMember(value, "type") != std::optional<std::string>("world_date") ||
         !readNumber(memberOf(value, "absoluteDay"))) {
-      out.push_back(raise("FIELD_WORLD_DATE_INVALID", texts));
+      out.push_back(raise("FIELD_WORLD_DATE_INVALID", texts()));
     }
   } else if (type == "worldDateRange") {
     if (!value.is_object() || stringMember(value, "type") != std::optional<std::string>("world_date_range")) {
-      out.push_back(raise("FIELD_WORLD_DATE_RANGE_INVALID", texts));
+      out.push_back(raise("FIELD_WORLD_DATE_RANGE_INVALID", texts()));
       return;
     }
     auto dayOf = [&](const char* side) -> std::optional<double> {
@@ -123,14 +106,14 @@ void checkTypedValue(const CheckedWorld& w, const Json& entry, const Json& field
       return date ? readNumber(memberOf(*date, "absoluteDay")) : std::nullopt;
     };
     const auto start = dayOf("start"), end = dayOf("end");
-    if (start && end && *start > *end) out.push_back(raise("FIELD_WORLD_DATE_RANGE_REVERSED", texts));
+    if (start && end && *start > *end) out.push_back(raise("FIELD_WORLD_DATE_RANGE_REVERSED", texts()));
   }
 }
 
 }  // namespace
 
 void checkEntries(const CheckedWorld& w, std::vector<Issue>& out) {
-  OrderedGroups inModule, byName;
+  OrderedGroups inModule(w.entries.size()), byName(w.entries.size());
   for (const auto& entry : w.entries) {
     const Json* title = memberOf(entry, "title");
     if (isEmptyValue(title)) out.push_back(entryIssue("ENTRY_TITLE_EMPTY", entry, {}));
@@ -144,11 +127,11 @@ void checkEntries(const CheckedWorld& w, std::vector<Issue>& out) {
     if (isEmptyValue(memberOf(entry, "summary"))) {
       out.push_back(entryIssue("ENTRY_SUMMARY_EMPTY", entry, {{"ET", entryTitle(entry)}}));
     }
-    const std::string key = nameKey(title);
+    std::string key = nameKey(title);
     if (key.empty()) continue;
     // The unit separator cannot occur in a module id or a trimmed key, so the pair stays unambiguous.
     inModule.add(moduleId + '\x1f' + key, &entry);
-    byName.add(key, &entry);
+    byName.add(std::move(key), &entry);
   }
   auto duplicate = [&](const char* ruleId, const std::vector<const Json*>& members) {
     const Json& first = *members.front();
@@ -157,13 +140,12 @@ void checkEntries(const CheckedWorld& w, std::vector<Issue>& out) {
     issue.relatedSourceIds = idsOf(members);
     out.push_back(std::move(issue));
   };
-  for (const auto& key : inModule.keys()) {
-    const auto& members = inModule.members(key);
-    if (members.size() >= 2) duplicate("ENTRY_DUPLICATE_NAME_IN_MODULE", members);
+  for (std::size_t g = 0; g < inModule.size(); ++g) {
+    if (inModule.count(g) >= 2) duplicate("ENTRY_DUPLICATE_NAME_IN_MODULE", inModule.members(g));
   }
-  for (const auto& key : byName.keys()) {
-    const auto& members = byName.members(key);
-    if (members.size() < 2) continue;
+  for (std::size_t g = 0; g < byName.size(); ++g) {
+    if (byName.count(g) < 2) continue;
+    const auto members = byName.members(g);
     std::unordered_set<std::string> modules;
     for (const Json* m : members) modules.insert(moduleIdOf(*m));
     if (modules.size() >= 2) duplicate("ENTRY_DUPLICATE_NAME_ACROSS_MODULES", members);

@@ -1,5 +1,6 @@
 // The rules of the relation and timeline scopes: broken ends, empty types, self-links and duplicates of
 // relations; dangling temporal index rows, reversed ranges, and births or deaths out of order.
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/checks/consistency_rules.h"
@@ -68,20 +69,40 @@ std::unordered_set<std::string> keysWithRole(const Json& module, const char* rol
   return out;
 }
 
-void checkBirthAndDeath(const CheckedWorld& w, const std::string& entryId, const std::vector<const Json*>& rows,
-                        std::vector<Issue>& out) {
+struct RoleKeys {
+  std::unordered_set<std::string> birth;
+  std::unordered_set<std::string> death;
+};
+
+// The birth and death keys of each module, read once per module rather than once per entry.
+class RoleKeysByModule {
+ public:
+  const RoleKeys& of(const Json& module) {
+    auto [it, inserted] = keys_.try_emplace(&module);
+    if (inserted) it->second = {keysWithRole(module, "birth"), keysWithRole(module, "death")};
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<const Json*, RoleKeys> keys_;
+};
+
+void checkBirthAndDeath(const CheckedWorld& w, const OrderedGroups& byEntry, std::size_t group,
+                        RoleKeysByModule& roleKeys, std::vector<Issue>& out) {
+  const std::string& entryId = byEntry.key(group);
   const Json* entry = w.entry(entryId);
   if (!entry) return;
   const Json* module = w.module(textMember(*entry, "moduleId"));
   if (!module) return;
-  const auto birthKeys = keysWithRole(*module, "birth");
-  const auto deathKeys = keysWithRole(*module, "death");
+  const RoleKeys& keys = roleKeys.of(*module);
+  // Without a birth or death field there is nothing to compare.
+  if (keys.birth.empty() && keys.death.empty()) return;
   const Json* birthRow = nullptr;
   const Json* deathRow = nullptr;
   std::vector<const Json*> others;
-  for (const Json* row : rows) {
+  for (const Json* row : byEntry.members(group)) {
     const std::string key = textMember(*row, "fieldKey");
-    const bool birth = birthKeys.count(key) > 0, death = deathKeys.count(key) > 0;
+    const bool birth = keys.birth.count(key) > 0, death = keys.death.count(key) > 0;
     if (birth && !birthRow) birthRow = row;
     if (death && !deathRow) deathRow = row;
     if (!birth && !death) others.push_back(row);
@@ -121,10 +142,30 @@ void checkBirthAndDeath(const CheckedWorld& w, const std::string& entryId, const
   }
 }
 
+// The name key of each relation type, worked out once per distinct type text.
+class TypeKeys {
+ public:
+  const std::string& of(const Json* type) {
+    if (!type || !type->is_string()) {
+      scratch_ = nameKey(type);
+      return scratch_;
+    }
+    const auto& text = type->get_ref<const std::string&>();
+    auto it = keys_.find(text);
+    if (it == keys_.end()) it = keys_.emplace(text, nameKey(type)).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> keys_;
+  std::string scratch_;
+};
+
 }  // namespace
 
 void checkRelations(const CheckedWorld& w, std::vector<Issue>& out) {
-  OrderedGroups groups;
+  OrderedGroups groups(w.relations.size());
+  TypeKeys typeKeys;
   for (const auto& relation : w.relations) {
     const std::string from = textMember(relation, "fromEntryId");
     const std::string to = textMember(relation, "toEntryId");
@@ -145,11 +186,11 @@ void checkRelations(const CheckedWorld& w, std::vector<Issue>& out) {
     if (fromValue && toValue && *fromValue == *toValue) {
       out.push_back(withEntryTarget(relationIssue("RELATION_SELF_LINK", relation, {{"FT", endTitle(w, from)}}), "fromEntryId"));
     }
-    groups.add(from + "::" + to + "::" + nameKey(type), &relation);
+    groups.add(from + "::" + to + "::" + typeKeys.of(type), &relation);
   }
-  for (const auto& key : groups.keys()) {
-    const auto& members = groups.members(key);
-    if (members.size() < 2) continue;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (groups.count(g) < 2) continue;
+    const auto members = groups.members(g);
     const Json& first = *members.front();
     Issue issue = relationIssue("RELATION_DUPLICATE", first,
                                 {{"FT", endTitle(w, textMember(first, "fromEntryId"))},
@@ -161,9 +202,9 @@ void checkRelations(const CheckedWorld& w, std::vector<Issue>& out) {
 }
 
 void checkTimeline(const CheckedWorld& w, std::vector<Issue>& out) {
-  OrderedGroups byEntry;
+  OrderedGroups byEntry(w.indexRows.size());
   for (const auto& row : w.indexRows) {
-    const std::string entryId = textMember(row, "entryId");
+    std::string entryId = textMember(row, "entryId");
     if (!w.entry(entryId)) out.push_back(rowIssue("TIMELINE_ENTRY_MISSING", row, "entry", "entryId"));
     if (!w.module(textMember(row, "moduleId"))) out.push_back(rowIssue("TIMELINE_MODULE_MISSING", row, "module", "moduleId"));
     if (namesMissing(row, "calendarSystemId", w.calendarSystemIds)) {
@@ -175,9 +216,10 @@ void checkTimeline(const CheckedWorld& w, std::vector<Issue>& out) {
     const auto start = readNumber(memberOf(row, "absoluteDayStart"));
     const auto end = readNumber(memberOf(row, "absoluteDayEnd"));
     if (start && end && *start > *end) out.push_back(rowIssue("TIMELINE_RANGE_REVERSED", row, "entry", "entryId"));
-    byEntry.add(entryId, &row);
+    byEntry.add(std::move(entryId), &row);
   }
-  for (const auto& entryId : byEntry.keys()) checkBirthAndDeath(w, entryId, byEntry.members(entryId), out);
+  RoleKeysByModule roleKeys;
+  for (std::size_t g = 0; g < byEntry.size(); ++g) checkBirthAndDeath(w, byEntry, g, roleKeys, out);
 }
 
 }  // namespace lk::checks

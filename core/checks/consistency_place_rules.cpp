@@ -74,7 +74,7 @@ void checkWiki(const CheckedWorld& w, std::vector<Issue>& out) {
     const std::string key = nameKey(memberOf(entry, "title"));
     if (!key.empty()) nameIndex[key] = &entry;
   }
-  OrderedGroups titles, aliases;
+  OrderedGroups titles(w.wikiEntries.size()), aliases;
   // The alias each wiki entry first gave for a key, as stored, by (wiki entry, key).
   std::unordered_map<std::string, std::string> firstAlias;
   for (const auto& wiki : w.wikiEntries) {
@@ -102,24 +102,26 @@ void checkWiki(const CheckedWorld& w, std::vector<Issue>& out) {
     if (!list || !list->is_array()) continue;
     for (const auto& alias : *list) {
       const std::string aliasKey = nameKey(&alias);
-      if (aliasKey.empty() || aliases.contains(aliasKey, &wiki)) continue;
+      // A wiki entry's aliases join one after another, so one already in the group is its last member.
+      if (aliasKey.empty() || aliases.lastJoined(aliasKey, &wiki)) continue;
       aliases.add(aliasKey, &wiki);
       firstAlias.emplace(idOf(wiki) + '\x1f' + aliasKey, jsToString(alias));
     }
   }
-  for (const auto& key : titles.keys()) {
-    const auto& members = titles.members(key);
-    if (members.size() < 2) continue;
+  for (std::size_t g = 0; g < titles.size(); ++g) {
+    if (titles.count(g) < 2) continue;
+    const auto members = titles.members(g);
     const Json& first = *members.front();
     Issue issue = sourced("WIKI_DUPLICATE_TITLE", "wikiEntry", first,
                           {{"first", concatText(memberOf(first, "title"))}, {"count", std::to_string(members.size())}});
     issue.relatedSourceIds = idsOf(members);
-    issue.signatureHint = key;
+    issue.signatureHint = titles.key(g);
     out.push_back(std::move(issue));
   }
-  for (const auto& key : aliases.keys()) {
-    const auto& members = aliases.members(key);
-    if (members.size() < 2) continue;
+  for (std::size_t g = 0; g < aliases.size(); ++g) {
+    if (aliases.count(g) < 2) continue;
+    const auto members = aliases.members(g);
+    const std::string& key = aliases.key(g);
     const Json& first = *members.front();
     Issue issue = sourced("WIKI_ALIAS_DUPLICATE", "wikiEntry", first, {{"alias", firstAlias[idOf(first) + '\x1f' + key]}});
     issue.relatedSourceIds = idsOf(members);

@@ -2,6 +2,7 @@
 #include "core/checks/consistency_world.h"
 
 #include "core/checks/consistency_values.h"
+#include "core/text/json_fast_parse.h"
 
 namespace lk::checks {
 namespace {
@@ -42,11 +43,61 @@ std::vector<Json> readTable(store::Database& db, const char* table, const std::s
                                    "\" WHERE worldId = ?1 ORDER BY id");
   s.bind(1, worldId);
   while (s.step()) {
-    auto values = text::parseJson(s.text(0));
+    auto values = text::parseJsonFast(s.text(0));
     if (!values || !values->is_array() || values->size() != N) continue;
     Json record = Json::object();
+    auto& kept = record.get_ref<Json::object_t&>();
+    kept.reserve(N);
     for (std::size_t i = 0; i < N; ++i) {
-      if (!(*values)[i].is_null()) record[members[i]] = std::move((*values)[i]);
+      if (!(*values)[i].is_null()) kept.emplace_back(members[i], std::move((*values)[i]));
+    }
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+// The relations, the largest table, from their own columns: the table keeps each of the four members
+// as a generated column (json_extract of the document, the very reading readTable asks SQLite for), so
+// most rows need no JSON at all. A column's text is taken as the member's string only when parsing the
+// member could not give anything else: SQL text that does not open like a list or a map, in clean
+// UTF-8 (which is all a parser returns), from a document holding no escaped U+0000 (where SQLite's
+// reading stops short). A row with a number, a list, a map or any of those doubts is read from its
+// document like every other table.
+std::vector<Json> readRelations(store::Database& db, const std::string& worldId) {
+  static_assert(std::size(kRelationMembers) == 4);
+  auto& connection = db.connection();
+  auto s = connection.prepare(
+      "SELECT id, fromEntryId, toEntryId, relationType, typeof(fromEntryId) IN ('text', 'null') AND "
+      "typeof(toEntryId) IN ('text', 'null') AND typeof(relationType) IN ('text', 'null') AND "
+      "instr(doc, '\\u0000') = 0 FROM relations WHERE worldId = ?1 ORDER BY id");
+  s.bind(1, worldId);
+  std::string paths;
+  for (const char* member : kRelationMembers) paths += std::string(", '$.") + member + "'";
+  const std::string fromDocument = "SELECT json_extract(doc" + paths + ") FROM relations WHERE id = ?1";
+  std::vector<Json> out;
+  while (s.step()) {
+    bool plain = s.integer(4) == 1;
+    for (int column = 1; plain && column <= 3; ++column) {
+      if (s.isNull(column)) continue;
+      const std::string_view value = s.text(column);
+      plain = (value.empty() || (value.front() != '[' && value.front() != '{')) && text::isCleanJsonText(value);
+    }
+    Json record = Json::object();
+    if (plain) {
+      auto& kept = record.get_ref<Json::object_t&>();
+      kept.reserve(4);
+      for (int column = 0; column <= 3; ++column) {
+        if (!s.isNull(column)) kept.emplace_back(kRelationMembers[column], std::string(s.text(column)));
+      }
+    } else {
+      auto one = connection.prepare(fromDocument);
+      one.bind(1, s.text(0));
+      if (!one.step()) continue;
+      auto values = text::parseJsonFast(one.text(0));
+      if (!values || !values->is_array() || values->size() != 4) continue;
+      for (std::size_t i = 0; i < 4; ++i) {
+        if (!(*values)[i].is_null()) record[kRelationMembers[i]] = std::move((*values)[i]);
+      }
     }
     out.push_back(std::move(record));
   }
@@ -68,7 +119,7 @@ std::vector<Json> readDocuments(store::Database& db, const char* table, const st
   auto s = db.connection().prepare(std::string("SELECT doc FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
   s.bind(1, worldId);
   while (s.step()) {
-    auto doc = text::parseJson(s.text(0));
+    auto doc = text::parseJsonFast(s.text(0));
     if (doc && doc->is_object()) out.push_back(std::move(*doc));
   }
   return out;
@@ -100,7 +151,7 @@ CheckedWorld readCheckedWorld(store::Database& db, const std::string& worldId) {
   CheckedWorld w;
   w.modules = readDocuments(db, "modules", worldId);
   w.entries = readTable(db, "entries", worldId, kEntryMembers);
-  w.relations = readTable(db, "relations", worldId, kRelationMembers);
+  w.relations = readRelations(db, worldId);
   w.indexRows = readTable(db, "temporalIndexes", worldId, kRowMembers);
   w.calendarSystems = readIds(db, "calendarSystems", worldId);
   w.calendarRegimes = readIds(db, "calendarRegimes", worldId);

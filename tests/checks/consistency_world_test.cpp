@@ -1,0 +1,102 @@
+// The checker's read of a world gives every record's members as parsing its document gives them, in
+// id order, whichever way a row is read: relations with plain texts come from the table's columns,
+// the others (numbers, lists, maps, texts that look like lists, escapes, odd bytes) from the document.
+#include <gtest/gtest.h>
+
+#include "checks/consistency_fixture.h"
+#include "core/checks/consistency_world.h"
+#include "core/text/json.h"
+
+namespace lk::testing {
+namespace {
+
+// The value with the kind of every number spelled out, since Json's == takes 1, 1u and 1.0 as equal.
+std::string typed(const Json& v) {
+  if (v.is_object()) {
+    std::string out = "{";
+    for (const auto& [key, member] : v.items()) out += key + "=" + typed(member) + ";";
+    return out + "}";
+  }
+  if (v.is_array()) {
+    std::string out = "[";
+    for (const auto& element : v) out += typed(element) + ";";
+    return out + "]";
+  }
+  if (v.is_string()) return "s<" + v.get<std::string>() + ">";
+  return std::to_string(static_cast<int>(v.type())) + ":" + v.dump();
+}
+
+// The members of each relation of the world as the library parses SQLite's reading of the document.
+std::vector<std::string> fromDocuments(store::Database& db, const std::string& worldId) {
+  const char* members[] = {"id", "fromEntryId", "toEntryId", "relationType"};
+  std::vector<std::string> out;
+  auto s = db.connection().prepare(
+      "SELECT json_extract(doc, '$.id', '$.fromEntryId', '$.toEntryId', '$.relationType') FROM relations "
+      "WHERE worldId = ?1 ORDER BY id");
+  s.bind(1, worldId);
+  while (s.step()) {
+    auto values = text::parseJson(s.text(0));
+    if (!values) continue;
+    Json record = Json::object();
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!(*values)[i].is_null()) record[members[i]] = (*values)[i];
+    }
+    out.push_back(typed(record));
+  }
+  return out;
+}
+
+struct RawRelation {
+  const char* name;
+  std::string id;
+  std::string doc;  // the stored document text, as it is
+};
+
+TEST(ConsistencyWorld, RelationsReadAsTheirDocumentsParse) {
+  CheckWorld w;
+  w.base();
+  const std::string nul("e1\0x", 4);
+  // Records written the usual way (the store prints them).
+  const std::vector<Json> written = {
+      {{"id", "r01"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", "盟友"}},
+      {{"id", "r02"}, {"fromEntryId", 5}, {"toEntryId", true}, {"relationType", -2.5}},
+      {{"id", "r03"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", {"盟友"}}},
+      {{"id", "r04"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", {{"k", 1}}}},
+      {{"id", "r05"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", "[盟友]"}},
+      {{"id", "r06"}, {"fromEntryId", "{e1"}, {"toEntryId", "e2"}, {"relationType", "敌对"}},
+      {{"id", "r07"}, {"fromEntryId", nul}, {"toEntryId", "e2"}, {"relationType", "敌对"}},
+      {{"id", "r08"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", "a\"b\nc\\d"}},
+      {{"id", "r09"}, {"fromEntryId", "e1"}, {"toEntryId", nullptr}, {"relationType", ""}},
+      {{"id", "r10"}, {"fromEntryId", "e2"}},
+      {{"id", "r11"}, {"fromEntryId", "e1"}, {"toEntryId", "e2"}, {"relationType", "同门"}, {"note", "x\u0000y"}},
+  };
+  for (const auto& r : written) w.put("relations", r);
+  // Documents laid down as text: escapes the store never prints, repeated members, odd bytes.
+  const std::vector<RawRelation> raw = {
+      {"escaped letters", "r12", R"({"id":"r12","worldId":"w","fromEntryId":"\u0065\u0031","toEntryId":"e\u0032","relationType":"\u76df\u53cb"})"},
+      {"escaped pair", "r13", R"({"id":"r13","worldId":"w","fromEntryId":"e1","toEntryId":"e2","relationType":"\ud83d\ude00"})"},
+      {"lone surrogate", "r14", R"({"id":"r14","worldId":"w","fromEntryId":"e1","toEntryId":"e2","relationType":"\ud800"})"},
+      {"escaped nul in a member", "r15", R"({"id":"r15","worldId":"w","fromEntryId":"e1\u0000z","toEntryId":"e2","relationType":"盟友"})"},
+      {"repeated member", "r16", R"({"id":"r16","worldId":"w","fromEntryId":"e1","fromEntryId":"e2","toEntryId":"e2","relationType":"盟友"})"},
+      {"invalid UTF-8", "r17", "{\"id\":\"r17\",\"worldId\":\"w\",\"fromEntryId\":\"e1\",\"toEntryId\":\"e2\",\"relationType\":\"\xC3\x28\"}"},
+      {"another world", "r18", R"({"id":"r18","worldId":"other","fromEntryId":"e1","toEntryId":"e2","relationType":"盟友"})"},
+  };
+  for (const auto& r : raw) {
+    SCOPED_TRACE(r.name);
+    w.db().connection().prepare("INSERT INTO relations (id, doc) VALUES (?1, ?2)").bind(1, r.id).bind(2, r.doc).run();
+  }
+
+  const auto world = checks::readCheckedWorld(w.db(), "w");
+  std::vector<std::string> got;
+  for (const auto& r : world.relations) got.push_back(typed(r));
+  EXPECT_EQ(got, fromDocuments(w.db(), "w"));
+  // The reading keeps what the documents hold: the NUL inside a member, the list, the number kinds.
+  ASSERT_GE(world.relations.size(), 9u);
+  EXPECT_EQ(world.relations[6]["fromEntryId"], nul);
+  EXPECT_TRUE(world.relations[2]["relationType"].is_array());
+  EXPECT_TRUE(world.relations[1]["fromEntryId"].is_number_unsigned());
+  EXPECT_FALSE(world.relations[8].contains("toEntryId"));
+}
+
+}  // namespace
+}  // namespace lk::testing
