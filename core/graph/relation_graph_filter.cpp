@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/text/collation.h"
 #include "core/text/js_string.h"
@@ -23,16 +24,26 @@ std::string searchNeedle(const std::string& search) { return text::toLower(text:
 
 GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuery& query) {
   GraphFilterResult out;
-  // Type choices come from every relation of the chosen category, before any other filter.
-  std::set<std::string> names;
+  // The query's choices read once, not once per relation.
+  const bool anyCategory = query.category == "all";
+  const bool manualOnly = query.source == "manual";
+  const bool referencesOnly = query.source == "reference";
+  const bool linkedOnly = query.range != "all";
+  const bool relatedScope = query.scope == "related";
+
+  // Type choices come from every relation of the chosen category, before any other filter. Names in
+  // byte order first, so that names the Chinese order ties keep one order.
+  std::unordered_set<std::string_view> names;
   for (const GraphRelation* r : source.relations) {
-    if (query.category != "all" && r->category != query.category) continue;
+    if (!anyCategory && r->category != query.category) continue;
     if (!r->trimmedType.empty()) names.insert(r->trimmedType);
   }
   out.typeOptions.assign(names.begin(), names.end());
+  std::sort(out.typeOptions.begin(), out.typeOptions.end());
   std::stable_sort(out.typeOptions.begin(), out.typeOptions.end(),
                    [](const std::string& a, const std::string& b) { return text::compareZh(a, b) < 0; });
   if (query.type != "all" && names.count(query.type)) out.type = query.type;
+  const bool anyType = out.type == "all";
 
   const std::string q = searchNeedle(query.search);
   const bool allModules = query.moduleId == "all";
@@ -51,13 +62,14 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   };
   for (std::size_t i = 0; i < source.relations.size(); ++i) {
     const GraphRelation& r = *source.relations[i];
-    if (query.source == "manual" && r.reference) continue;
-    if (query.source == "reference" && !r.reference) continue;
-    if (query.category != "all" && r.category != query.category) continue;
-    if (out.type != "all" && r.trimmedType != out.type) continue;
-    const GraphEntry& a = *source.entries[r.fromAt];
-    const GraphEntry& b = *source.entries[r.toAt];
-    if (!allModules && a.moduleId != query.moduleId && b.moduleId != query.moduleId) continue;
+    if (manualOnly && r.reference) continue;
+    if (referencesOnly && !r.reference) continue;
+    if (!anyCategory && r.category != query.category) continue;
+    if (!anyType && r.trimmedType != out.type) continue;
+    if (!allModules && source.entries[r.fromAt]->moduleId != query.moduleId &&
+        source.entries[r.toAt]->moduleId != query.moduleId) {
+      continue;
+    }
     if (!q.empty()) {
       const bool hit = titleOrSummaryHit(r.fromAt) || titleOrSummaryHit(r.toAt) || contains(r.lowerType, q) ||
                        contains(r.lowerFromRoleLabel, q) || contains(r.lowerToRoleLabel, q) || contains(r.lowerNote, q);
@@ -71,8 +83,8 @@ GraphFilterResult filterGraph(const GraphSource& source, const RelationGraphQuer
   for (std::size_t i = 0; i < source.entries.size(); ++i) {
     const GraphEntry& e = *source.entries[i];
     const bool linked = connected[i] != 0;
-    if (query.range != "all" && !linked) continue;
-    if (!allModules && e.moduleId != query.moduleId && !(query.scope == "related" && linked)) continue;
+    if (linkedOnly && !linked) continue;
+    if (!allModules && e.moduleId != query.moduleId && !(relatedScope && linked)) continue;
     if (!q.empty() && !linked) {
       const bool hit = titleOrSummaryHit(i) ||
                        std::any_of(e.lowerNotesAndTags.begin(), e.lowerNotesAndTags.end(),

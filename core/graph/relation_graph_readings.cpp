@@ -62,12 +62,13 @@ std::string graphTermSummary(const GraphRelation& r) {
   return out;
 }
 
-Json readingGroups(const GraphSource& source, const std::vector<std::size_t>& relations, const std::string& entryId,
+Json readingGroups(const GraphSource& source, const std::vector<std::size_t>& relations, std::size_t entry,
                    const Json& catalog, bool byOtherTitle) {
+  const std::string& entryId = source.entries[entry]->id;
   std::array<std::vector<Json>, 5> groups;
   for (const std::size_t p : relations) {
     const GraphRelation& r = *source.relations[p];
-    if (r.from != entryId && r.to != entryId) continue;
+    if (r.fromAt != entry && r.toAt != entry) continue;
     groups[static_cast<std::size_t>(relationCategoryPosition(r.category) - 1)].push_back(
         readingItem(source, r, entryId, catalog));
   }
@@ -116,13 +117,13 @@ Json sidePanel(const GraphSource& source, const std::vector<std::size_t>& passin
           {"figures", Json::array({{{"key", "degree"}, {"label", "总关系"}, {"value", degree.degree}},
                                    {{"key", "outgoing"}, {"label", "向外关联"}, {"value", degree.outgoing}},
                                    {{"key", "incoming"}, {"label", "被关联"}, {"value", degree.incoming}}})},
-          {"groups", readingGroups(source, passing, e.id, catalog, false)}};
+          {"groups", readingGroups(source, passing, entry, catalog, false)}};
 }
 
 Json relationTree(const GraphSource& source, const std::vector<std::size_t>& passing, std::size_t centre,
                   const NodeDegree& degree, const Json& catalog) {
   const GraphEntry& e = *source.entries[centre];
-  Json groups = readingGroups(source, passing, e.id, catalog, true);
+  Json groups = readingGroups(source, passing, centre, catalog, true);
   const bool empty = groups.empty();
   return {{"centerId", e.id},
           {"title", e.title},

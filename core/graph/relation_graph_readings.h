@@ -20,13 +20,14 @@ struct NodeDegree {
 // unknown, "任期：<start or 未知> ~ <end, or 至今 when current, else 未知>" when a start or end is set.
 std::string graphTermSummary(const GraphRelation& relation);
 
-// The relations among `relations` (positions in source.relations) at the entry, read from it and
+// The relations among `relations` (positions in source.relations) at the entry (its position in
+// source.entries), read from it and
 // grouped by category in category order: [{category, label, countText "N 条", items: [{relationId,
 // otherId, otherTitle, direction, badge, semanticSentence, directionLine "方向：…", reverseNote
 // ("这是反向引用，语义仍按原始方向读取：…" or ""), typeLine ("关系类型：…" or ""), termSummary, note,
 // reference}]}]. Items keep the relations' order, or follow the other entry's title in Chinese order
 // when `byOtherTitle`.
-Json readingGroups(const GraphSource& source, const std::vector<std::size_t>& relations, const std::string& entryId,
+Json readingGroups(const GraphSource& source, const std::vector<std::size_t>& relations, std::size_t entry,
                    const Json& catalog, bool byOtherTitle);
 
 // The side panel of the selected node: {entryId, title, moduleId, moduleName, tone, summary (or

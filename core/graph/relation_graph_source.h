@@ -80,6 +80,7 @@ struct GraphSource {
   std::vector<Json> typesInUse;
   const GraphEntrySlots* slots = nullptr;
   std::vector<std::size_t> entryAtSlot;       // id number -> position in entries, or kNoEntry
+  Json categoriesFrom;                        // the catalogue the relations' categories were resolved with
 
   // The position of a visible entry, or kNoEntry.
   std::size_t entryAt(std::string_view id) const;

@@ -82,7 +82,11 @@ Json relationGraphView(store::Store& store, const RelationGraphQuery& asked) {
   GraphSource& source = *held;
   const Json catalog = catalogFor(store, source, asked.worldId);
   TypeFacts facts(catalog);
-  for (GraphRelation* r : source.relations) r->category = facts.category(*r);
+  // Asked again with other filters, the source and catalogue are the same and so are the categories.
+  if (source.categoriesFrom != catalog) {
+    for (GraphRelation* r : source.relations) r->category = facts.category(*r);
+    source.categoriesFrom = catalog;
+  }
 
   RelationGraphQuery query = asked;
   const bool selectionCleared = !query.selectedId.empty() && source.entryAt(query.selectedId) == GraphSource::kNoEntry;

@@ -9,6 +9,7 @@
 
 #include "core/graph/relation_graph_cache.h"
 #include "core/graph/relation_graph_view.h"
+#include "core/graph/relation_type_store.h"
 #include "core/store/entry_repository.h"
 #include "core/store/module_repository.h"
 #include "core/store/relation_repository.h"
@@ -73,6 +74,8 @@ TEST_F(RelationGraphCache, AnswersAfterWritesEqualAFreshRead) {
   const std::vector<Step> steps = {
       {"an entry made", [&] { port = entry("地点", "新港", 20, {{"tags", {"Harbor"}}}); }, false},
       {"a relation made", [&] { lived = relate(port, l, "接壤"); }, false},
+      {"the catalogue puts a type in use in another category (no row of the world written)",
+       [&] { graph::RelationTypeCatalogStore(*store).ensure(worldId, "朋友", "faction"); }, false},
       {"a title changed (reorders the field references)",
        [&] { store::EntryRepository(*store).update(b, {{"title", "阿鸦"}}); }, false},
       {"a reference field set",
