@@ -25,7 +25,11 @@ std::vector<std::string> scopesOf(const Json& value) {
 }  // namespace
 
 Json consistency_run(RpcCall& call) {
-  return checks::ConsistencyChecker(call.app().store).run(call.string("worldId"), scopesOf(call.json("scopes")));
+  Json result = checks::ConsistencyChecker(call.app().store).run(call.string("worldId"), scopesOf(call.json("scopes")));
+  // The page lists the active and the ignored issues; the list of all of them is those two again,
+  // which on a large world would double an answer of megabytes.
+  result.erase("issues");
+  return result;
 }
 
 Json consistency_ignoreIssue(RpcCall& call) {

@@ -32,9 +32,9 @@ export interface ConsistencyReport {
   ignoredCount: number;
 }
 
+/** The answer of a run: the stored report, the active issues and the ignored ones, each sorted. */
 export interface ConsistencyResult {
   report: ConsistencyReport;
-  issues: ConsistencyIssue[];
   activeIssues: ConsistencyIssue[];
   ignoredIssues: ConsistencyIssue[];
 }
