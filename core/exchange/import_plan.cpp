@@ -38,6 +38,7 @@ struct Maps {
 };
 
 void assign(IdMap& map, const Json& records, const char* prefix, const NewId& newId) {
+  map.reserve(records.size());
   for (const auto& r : records) {
     if (const Json* id = member(r, "id"); id != nullptr && id->is_string()) map.add(id->get<std::string>(), newId(prefix));
   }
@@ -98,6 +99,8 @@ class Builder {
     assign(maps_.mapFeatures, tableOf(package_, "mapFeatures"), "map_feature", newId_);
     assign(maps_.wikiEntries, tableOf(package_, "wikiEntries"), "wiki", newId_);
     assign(maps_.treeNodes, tableOf(package_, "treeNodes"), "tree_node", newId_);
+    maps_.relations.reserve(tableOf(package_, "relations").size());
+    maps_.wikiFragments.reserve(tableOf(package_, "wikiFragments").size());
     for (const auto& m : tableOf(package_, "modules")) {
       if (const Json* id = member(m, "id")) moduleFields_.emplace(id->get<std::string>(), &m["fields"]);
     }

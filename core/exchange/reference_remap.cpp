@@ -22,7 +22,7 @@ std::string textMember(const Json& object, const char* key) {
 }  // namespace
 
 std::optional<std::string> IdMap::findText(std::string_view oldId) const {
-  const auto it = ids_.find(std::string(oldId));
+  const auto it = ids_.find(oldId);
   if (it == ids_.end()) return std::nullopt;
   return it->second;
 }

@@ -2,6 +2,7 @@
 // and the rules for entry references, world dates and date ranges inside field values.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace lk::exchange {
 class IdMap {
  public:
   void add(const std::string& oldId, std::string newId) { ids_.emplace(oldId, std::move(newId)); }
+  // Room for that many ids, so filling the map never rehashes.
+  void reserve(std::size_t count) { ids_.reserve(count); }
   // The new id of a string that is in the map; nothing for anything else (numbers, objects, unknown ids).
   std::optional<std::string> find(const Json& oldId) const;
   std::optional<std::string> findText(std::string_view oldId) const;
@@ -22,7 +25,12 @@ class IdMap {
   std::size_t size() const { return ids_.size(); }
 
  private:
-  std::unordered_map<std::string, std::string> ids_;
+  // Looked up by string_view: an import looks up several ids per record, none worth a copy.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> ids_;
 };
 
 // One entry reference rewritten: a string (trimmed) that is in the map becomes the new id; an object

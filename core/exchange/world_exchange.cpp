@@ -79,10 +79,7 @@ std::string importWorldAsNew(store::Store& store, const Json& package) {
   }
   store::detail::logged(kTag, "Failed to import world package:", [&] {
     db.transaction([&] {
-      for (const auto& table : plan.tables) {
-        auto records = db.table(table.name);
-        for (const auto& r : table.records) records.add(r);
-      }
+      for (const auto& table : plan.tables) db.table(table.name).addAll(table.records);
     });
   });
   if (!plan.hadTemporalIndexes) time::TemporalIndexRepository(store).rebuildForWorld(plan.worldId);

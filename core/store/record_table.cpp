@@ -64,16 +64,30 @@ void RecordTable::afterWrite(const Json& record) {
   }
 }
 
-void RecordTable::add(const Json& record) {
+void RecordTable::insertNew(const Json& record) {
   const std::string& id = idOf(record);
-  db_.transaction([&] {
-    auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
-    s.bind(1, id).bind(2, text::jsonStringify(record)).run();
-    if (db_.connection().changes() == 0) {
-      throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
-    }
-    afterWrite(record);
-  });
+  auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
+  s.bind(1, id).bind(2, text::jsonStringify(record)).run();
+  if (db_.connection().changes() == 0) {
+    throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
+  }
+  afterWrite(record);
+}
+
+void RecordTable::add(const Json& record) {
+  idOf(record);
+  db_.transaction([&] { insertNew(record); });
+}
+
+void RecordTable::addAll(const std::vector<Json>& records) {
+  const auto insertAll = [&] {
+    for (const auto& record : records) insertNew(record);
+  };
+  if (db_.inTransaction()) {
+    insertAll();
+  } else {
+    db_.transaction(insertAll);
+  }
 }
 
 void RecordTable::put(const Json& record) {

@@ -29,6 +29,13 @@ class RecordTable {
   // add and put throw INVALID_ARGUMENT for a record that is not an object or whose id is not a string,
   // is blank or is longer than a label.
   void add(const Json& record);
+  // Adds records that must not exist yet, with add's checks and errors. Outside a transaction it runs
+  // in one of its own: all the records or none. Inside one it opens no savepoint, and a refused record
+  // leaves those before it written until the caller's transaction rolls back (an error passing
+  // through Database::transaction does that). That is what makes a batch cheap: a savepoint per record
+  // copies every page the record touches into SQLite's statement journal, and one savepoint around
+  // the batch lets that journal grow, which makes every later statement of the batch slower.
+  void addAll(const std::vector<Json>& records);
   // Adds or replaces the record with the same id.
   void put(const Json& record);
   // The stored document as it is, or nothing.
@@ -55,6 +62,8 @@ class RecordTable {
   std::string conditions(const std::vector<KeyMatch>& keys) const;
   std::vector<std::string> texts(const std::string& sqlText, const std::vector<KeyMatch>& keys);
   void afterWrite(const Json& record);
+  // The insert of add, inside a transaction the caller holds.
+  void insertNew(const Json& record);
 
   Database& db_;
   const TableSchema& schema_;
