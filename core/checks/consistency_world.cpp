@@ -1,6 +1,9 @@
 // A world's records as the consistency rules see them.
 #include "core/checks/consistency_world.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/checks/consistency_values.h"
 #include "core/text/json_fast_parse.h"
 
@@ -30,6 +33,48 @@ const char* const kRowMembers[] = {"id", "entryId", "moduleId", "fieldKey", "cal
 const char* const kFeatureMembers[] = {"id", "mapId", "layerId", "name", "bindEntryId"};
 const char* const kWikiMembers[] = {"id", "title", "summary", "relatedEntryIds", "sourceFragmentIds", "aliases"};
 
+// Whether to read the world's rows of a table by scanning the table and sorting them by id here
+// rather than walking the worldId index in id order: the walk costs a b-tree seek per row, more than
+// a large world's rows cost to parse, while a scan also passes the other worlds' rows, so it is taken
+// only when the world holds most of the table.
+bool scanWholeTable(store::Database& db, const char* table, const std::string& worldId) {
+  constexpr std::int64_t kFewRows = 2000;
+  auto inWorld = db.connection().prepare(std::string("SELECT count(*) FROM \"") + table + "\" WHERE worldId = ?1");
+  inWorld.bind(1, worldId);
+  const std::int64_t world = inWorld.step() ? inWorld.integer(0) : 0;
+  if (world < kFewRows) return false;
+  return world * 2 >= db.connection().queryInteger(std::string("SELECT count(*) FROM \"") + table + "\"");
+}
+
+// The world's rows of the table in id order: `columns` after the id, each row made into a record by
+// `make` (nothing drops the row).
+template <typename Make>
+std::vector<Json> readInIdOrder(store::Database& db, const char* table, const std::string& worldId,
+                                const std::string& columns, Make make) {
+  const bool scan = scanWholeTable(db, table, worldId);
+  auto s = db.connection().prepare("SELECT id, " + columns + " FROM \"" + table + "\"" +
+                                   (scan ? " NOT INDEXED WHERE worldId = ?1" : " WHERE worldId = ?1 ORDER BY id"));
+  s.bind(1, worldId);
+  std::vector<Json> out;
+  std::vector<std::pair<std::string, Json>> keyed;
+  while (s.step()) {
+    std::optional<Json> record = make(s);
+    if (!record) continue;
+    if (scan) {
+      keyed.emplace_back(std::string(s.text(0)), std::move(*record));
+    } else {
+      out.push_back(std::move(*record));
+    }
+  }
+  if (scan) {
+    // Ids are unique, and std::string orders bytes as SQLite's BINARY collation does.
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.reserve(keyed.size());
+    for (auto& [id, record] : keyed) out.push_back(std::move(record));
+  }
+  return out;
+}
+
 // The records of the world in a table, in id order, with only the members named: SQLite reads each
 // document once and hands over the members as one short JSON list, which is all that is parsed here.
 template <std::size_t N>
@@ -38,22 +83,18 @@ std::vector<Json> readTable(store::Database& db, const char* table, const std::s
   static_assert(N >= 2, "json_extract answers a list only for two paths or more");
   std::string paths;
   for (std::size_t i = 0; i < N; ++i) paths += std::string(", '$.") + members[i] + "'";
-  std::vector<Json> out;
-  auto s = db.connection().prepare(std::string("SELECT json_extract(doc") + paths + ") FROM \"" + table +
-                                   "\" WHERE worldId = ?1 ORDER BY id");
-  s.bind(1, worldId);
-  while (s.step()) {
-    auto values = text::parseJsonFast(s.text(0));
-    if (!values || !values->is_array() || values->size() != N) continue;
-    Json record = Json::object();
-    auto& kept = record.get_ref<Json::object_t&>();
-    kept.reserve(N);
-    for (std::size_t i = 0; i < N; ++i) {
-      if (!(*values)[i].is_null()) kept.emplace_back(members[i], std::move((*values)[i]));
-    }
-    out.push_back(std::move(record));
-  }
-  return out;
+  return readInIdOrder(db, table, worldId, "json_extract(doc" + paths + ")",
+                       [&](store::sql::Statement& s) -> std::optional<Json> {
+                         auto values = text::parseJsonFast(s.text(1));
+                         if (!values || !values->is_array() || values->size() != N) return std::nullopt;
+                         Json record = Json::object();
+                         auto& kept = record.get_ref<Json::object_t&>();
+                         kept.reserve(N);
+                         for (std::size_t i = 0; i < N; ++i) {
+                           if (!(*values)[i].is_null()) kept.emplace_back(members[i], std::move((*values)[i]));
+                         }
+                         return record;
+                       });
 }
 
 // The relations, the largest table, from their own columns: the table keeps each of the four members
@@ -65,43 +106,40 @@ std::vector<Json> readTable(store::Database& db, const char* table, const std::s
 // document like every other table.
 std::vector<Json> readRelations(store::Database& db, const std::string& worldId) {
   static_assert(std::size(kRelationMembers) == 4);
-  auto& connection = db.connection();
-  auto s = connection.prepare(
-      "SELECT id, fromEntryId, toEntryId, relationType, typeof(fromEntryId) IN ('text', 'null') AND "
-      "typeof(toEntryId) IN ('text', 'null') AND typeof(relationType) IN ('text', 'null') AND "
-      "instr(doc, '\\u0000') = 0 FROM relations WHERE worldId = ?1 ORDER BY id");
-  s.bind(1, worldId);
   std::string paths;
   for (const char* member : kRelationMembers) paths += std::string(", '$.") + member + "'";
   const std::string fromDocument = "SELECT json_extract(doc" + paths + ") FROM relations WHERE id = ?1";
-  std::vector<Json> out;
-  while (s.step()) {
-    bool plain = s.integer(4) == 1;
-    for (int column = 1; plain && column <= 3; ++column) {
-      if (s.isNull(column)) continue;
-      const std::string_view value = s.text(column);
-      plain = (value.empty() || (value.front() != '[' && value.front() != '{')) && text::isCleanJsonText(value);
-    }
-    Json record = Json::object();
-    if (plain) {
-      auto& kept = record.get_ref<Json::object_t&>();
-      kept.reserve(4);
-      for (int column = 0; column <= 3; ++column) {
-        if (!s.isNull(column)) kept.emplace_back(kRelationMembers[column], std::string(s.text(column)));
-      }
-    } else {
-      auto one = connection.prepare(fromDocument);
-      one.bind(1, s.text(0));
-      if (!one.step()) continue;
-      auto values = text::parseJsonFast(one.text(0));
-      if (!values || !values->is_array() || values->size() != 4) continue;
-      for (std::size_t i = 0; i < 4; ++i) {
-        if (!(*values)[i].is_null()) record[kRelationMembers[i]] = std::move((*values)[i]);
-      }
-    }
-    out.push_back(std::move(record));
-  }
-  return out;
+  return readInIdOrder(
+      db, "relations", worldId,
+      "fromEntryId, toEntryId, relationType, typeof(fromEntryId) IN ('text', 'null') AND "
+      "typeof(toEntryId) IN ('text', 'null') AND typeof(relationType) IN ('text', 'null') AND "
+      "instr(doc, '\\u0000') = 0",
+      [&](store::sql::Statement& s) -> std::optional<Json> {
+        bool plain = s.integer(4) == 1;
+        for (int column = 1; plain && column <= 3; ++column) {
+          if (s.isNull(column)) continue;
+          const std::string_view value = s.text(column);
+          plain = (value.empty() || (value.front() != '[' && value.front() != '{')) && text::isCleanJsonText(value);
+        }
+        Json record = Json::object();
+        if (plain) {
+          auto& kept = record.get_ref<Json::object_t&>();
+          kept.reserve(4);
+          for (int column = 0; column <= 3; ++column) {
+            if (!s.isNull(column)) kept.emplace_back(kRelationMembers[column], std::string(s.text(column)));
+          }
+          return record;
+        }
+        auto one = db.connection().prepare(fromDocument);
+        one.bind(1, s.text(0));
+        if (!one.step()) return std::nullopt;
+        auto values = text::parseJsonFast(one.text(0));
+        if (!values || !values->is_array() || values->size() != 4) return std::nullopt;
+        for (std::size_t i = 0; i < 4; ++i) {
+          if (!(*values)[i].is_null()) record[kRelationMembers[i]] = std::move((*values)[i]);
+        }
+        return record;
+      });
 }
 
 // The ids of the world's records in a table, as records holding only their id.

@@ -3,6 +3,9 @@
 // the others (numbers, lists, maps, texts that look like lists, escapes, odd bytes) from the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "checks/consistency_fixture.h"
 #include "core/checks/consistency_world.h"
 #include "core/text/json.h"
@@ -96,6 +99,47 @@ TEST(ConsistencyWorld, RelationsReadAsTheirDocumentsParse) {
   EXPECT_TRUE(world.relations[2]["relationType"].is_array());
   EXPECT_TRUE(world.relations[1]["fromEntryId"].is_number_unsigned());
   EXPECT_FALSE(world.relations[8].contains("toEntryId"));
+}
+
+// A world holding most of a table is read by scanning it and sorting here, a small one through the
+// index; both give SQLite's id order (bytes compared as unsigned) and only the world's own rows.
+TEST(ConsistencyWorld, LargeAndSmallWorldsReadInIdOrder) {
+  CheckWorld w;
+  w.base();
+  w.put("worlds", {{"id", "v"}, {"name", "小世界"}, {"worldId", "v"}});
+  std::vector<std::string> ids;
+  for (int i = 0; i < 2600; ++i) ids.push_back("e" + std::to_string(i * 7919 % 2600));
+  for (const char* odd : {"B", "a", "Z", "é", "a\x7f", "e", "中", "😀", "\xef\xbc\xa1"}) ids.push_back(odd);
+  std::mt19937 rng(7);
+  std::shuffle(ids.begin(), ids.end(), rng);
+  w.db().transaction([&] {
+    int n = 0;
+    for (const auto& id : ids) {
+      w.put("entries", {{"id", "x_" + id}, {"moduleId", "mod_a"}, {"title", id}, {"summary", "有"}});
+      Json relation = {{"id", "r_" + id}, {"fromEntryId", "x_" + id}, {"toEntryId", "e1"}, {"relationType", "盟友"}};
+      if (++n % 97 == 0) relation["relationType"] = n;  // read from the document
+      w.put("relations", relation);
+    }
+    for (int i = 0; i < 12; ++i) {
+      const std::string id = "v" + std::to_string(i * 5 % 12);
+      w.put("entries", {{"id", id}, {"worldId", "v"}, {"moduleId", "mod_a"}, {"title", id}});
+      w.put("relations", {{"id", "rv" + std::to_string(i)}, {"worldId", "v"}, {"fromEntryId", id}, {"toEntryId", id}});
+    }
+  });
+  for (const char* worldId : {"w", "v"}) {
+    SCOPED_TRACE(worldId);
+    const auto world = checks::readCheckedWorld(w.db(), worldId);
+    std::vector<std::string> got, want;
+    for (const auto& e : world.entries) got.push_back(e["id"]);
+    auto s = w.db().connection().prepare("SELECT id FROM entries WHERE worldId = ?1 ORDER BY id");
+    s.bind(1, worldId);
+    while (s.step()) want.push_back(std::string(s.text(0)));
+    EXPECT_EQ(got, want);
+    std::vector<std::string> relations;
+    for (const auto& r : world.relations) relations.push_back(typed(r));
+    EXPECT_EQ(relations, fromDocuments(w.db(), worldId));
+  }
+  EXPECT_EQ(checks::readCheckedWorld(w.db(), "w").entries.size(), ids.size() + 2);
 }
 
 }  // namespace
