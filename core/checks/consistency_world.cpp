@@ -1,7 +1,6 @@
 // A world's records as the consistency rules see them.
 #include "core/checks/consistency_world.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/checks/consistency_values.h"
@@ -33,44 +32,16 @@ const char* const kRowMembers[] = {"id", "entryId", "moduleId", "fieldKey", "cal
 const char* const kFeatureMembers[] = {"id", "mapId", "layerId", "name", "bindEntryId"};
 const char* const kWikiMembers[] = {"id", "title", "summary", "relatedEntryIds", "sourceFragmentIds", "aliases"};
 
-// Whether to read the world's rows of a table by scanning the table and sorting them by id here
-// rather than walking the worldId index in id order: the walk costs a b-tree seek per row, more than
-// a large world's rows cost to parse, while a scan also passes the other worlds' rows, so it is taken
-// only when the world holds most of the table.
-bool scanWholeTable(store::Database& db, const char* table, const std::string& worldId) {
-  constexpr std::int64_t kFewRows = 2000;
-  auto inWorld = db.connection().prepare(std::string("SELECT count(*) FROM \"") + table + "\" WHERE worldId = ?1");
-  inWorld.bind(1, worldId);
-  const std::int64_t world = inWorld.step() ? inWorld.integer(0) : 0;
-  if (world < kFewRows) return false;
-  return world * 2 >= db.connection().queryInteger(std::string("SELECT count(*) FROM \"") + table + "\"");
-}
-
 // The world's rows of the table in id order: `columns` after the id, each row made into a record by
 // `make` (nothing drops the row).
 template <typename Make>
 std::vector<Json> readInIdOrder(store::Database& db, const char* table, const std::string& worldId,
                                 const std::string& columns, Make make) {
-  const bool scan = scanWholeTable(db, table, worldId);
-  auto s = db.connection().prepare("SELECT id, " + columns + " FROM \"" + table + "\"" +
-                                   (scan ? " NOT INDEXED WHERE worldId = ?1" : " WHERE worldId = ?1 ORDER BY id"));
+  auto s = db.connection().prepare("SELECT id, " + columns + " FROM \"" + table + "\" WHERE worldId = ?1 ORDER BY id");
   s.bind(1, worldId);
   std::vector<Json> out;
-  std::vector<std::pair<std::string, Json>> keyed;
   while (s.step()) {
-    std::optional<Json> record = make(s);
-    if (!record) continue;
-    if (scan) {
-      keyed.emplace_back(std::string(s.text(0)), std::move(*record));
-    } else {
-      out.push_back(std::move(*record));
-    }
-  }
-  if (scan) {
-    // Ids are unique, and std::string orders bytes as SQLite's BINARY collation does.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    out.reserve(keyed.size());
-    for (auto& [id, record] : keyed) out.push_back(std::move(record));
+    if (std::optional<Json> record = make(s)) out.push_back(std::move(*record));
   }
   return out;
 }

@@ -101,8 +101,8 @@ TEST(ConsistencyWorld, RelationsReadAsTheirDocumentsParse) {
   EXPECT_FALSE(world.relations[8].contains("toEntryId"));
 }
 
-// A world holding most of a table is read by scanning it and sorting here, a small one through the
-// index; both give SQLite's id order (bytes compared as unsigned) and only the world's own rows.
+// A large world and a small one in the same database: each reads in SQLite's id order (bytes compared
+// as unsigned), with only its own rows, relations read from columns and from documents mixed.
 TEST(ConsistencyWorld, LargeAndSmallWorldsReadInIdOrder) {
   CheckWorld w;
   w.base();
