@@ -1,8 +1,9 @@
 // One open map as the pages hold it: the record, its layers and features, the entries a feature can
-// bind to, and the base image as a blob address fetched with the token (revoked when it goes away).
+// bind to, and the base image as a blob address fetched with the token (revoked when it goes away). The
+// map and its picture asked at navigation are taken when they are there.
 import { useCallback, useEffect, useState } from 'react';
 import { worldMaps } from '../api';
-import { fetchMapImage } from '../api/mapImages';
+import { earlyMapImages, openMapOnce } from './earlyMapOpen';
 import type { MapFeature, MapLayer, WorldMapRecord } from '../store/records';
 
 export interface MapDocument {
@@ -31,7 +32,8 @@ export function useMapDocument(worldId: string, mapId: string | undefined): MapD
       setFeatures([]);
       return null;
     }
-    const opened = await worldMaps.openMap({ worldId, mapId });
+    // The first load takes what the editor's route asked at navigation; later ones ask anew.
+    const opened = await openMapOnce(worldId, mapId);
     setMap(opened?.map ?? null);
     setLayers(opened?.layers ?? []);
     setFeatures(opened?.features ?? []);
@@ -52,7 +54,7 @@ export function useMapDocument(worldId: string, mapId: string | undefined): MapD
     if (!assetId) return;
     let url = '';
     let live = true;
-    fetchMapImage(worldId, assetId).then(
+    earlyMapImages.take(worldId, assetId).then(
       (u) => {
         url = u;
         if (live) setImageUrl(u);

@@ -13,7 +13,9 @@ describe('askForAddress', () => {
     { name: 'an entry in its focus page', path: '/world/w1/entries/e1', asked: ['workspace.loadWorld:w1'] },
     { name: 'a module structure', path: '/world/w1/modules/m1/schema', asked: ['workspace.loadWorld:w1'] },
     { name: 'an encoded world id', path: '/world/%E9%9B%BE%E6%B8%AF', asked: ['workspace.loadWorld:雾港', 'workspace.dashboardView:雾港'] },
-    { name: 'the map editor keeps no open world', path: '/world/w1/map/m1/edit', asked: [] },
+    { name: 'the map editor asks its map, keeping no open world', path: '/world/w1/map/m1/edit', asked: ['worldMaps.openMap:w1:m1'] },
+    { name: 'an encoded map id', path: '/world/w1/map/%E5%9B%BE/edit/', asked: ['worldMaps.openMap:w1:图'] },
+    { name: 'the map index', path: '/world/w1/map', asked: ['workspace.loadWorld:w1'] },
     { name: 'the library', path: '/app', asked: [] },
     { name: 'a broken escape', path: '/world/%E9%9B', asked: [] },
   ];

@@ -3,6 +3,7 @@
 // these answers through `earlyAnswers` when they would have asked the same.
 import { entryList, workspace } from '../api';
 import { earlyAnswers, earlyKeys } from '../api/earlyAnswers';
+import { askMapEditor } from '../maps/earlyMapOpen';
 import { earlyEntryListKey, openingQuery } from '../worlds/entryList/entryListFirstQuery';
 
 export function askWorld(worldId: string): void {
@@ -19,9 +20,11 @@ export function askEntryList(worldId: string, params: URLSearchParams): void {
 }
 
 // The workspace pages ("/world/{id}" and one page below it) and the focus pages that hold the world
-// open (an entry, a module's structure). The map editor keeps no open world, so nothing is asked for it.
+// open (an entry, a module's structure). The map editor keeps no open world; it asks for its map and,
+// once that names it, the map's picture.
 const WORKSPACE = /^\/world\/([^/]+)(?:\/([^/]+))?\/?$/;
 const FOCUS = /^\/world\/([^/]+)\/(?:entries\/[^/]+|modules\/[^/]+\/schema)\/?$/;
+const MAP_EDITOR = /^\/world\/([^/]+)\/map\/([^/]+)\/edit\/?$/;
 
 function worldIdOf(raw: string): string | undefined {
   try {
@@ -33,6 +36,12 @@ function worldIdOf(raw: string): string | undefined {
 
 /** Asks what the page at this address shows first. */
 export function askForAddress(pathname: string, search: string): void {
+  const mapEditor = MAP_EDITOR.exec(pathname);
+  if (mapEditor) {
+    const worldId = worldIdOf(mapEditor[1]), mapId = worldIdOf(mapEditor[2]);
+    if (worldId && mapId) askMapEditor(worldId, mapId);
+    return;
+  }
   const workspacePage = WORKSPACE.exec(pathname);
   const focusPage = workspacePage ? null : FOCUS.exec(pathname);
   const worldId = worldIdOf((workspacePage ?? focusPage)?.[1] ?? '');

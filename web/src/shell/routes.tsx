@@ -2,6 +2,7 @@
 // boundary so that a page that fails shows a readable message inside its shell.
 import type { ComponentType } from 'react';
 import { createBrowserRouter, Navigate, type LoaderFunctionArgs, type RouteObject, type ShouldRevalidateFunctionArgs } from 'react-router';
+import { asksMapEditor } from '../maps/earlyMapOpen';
 import { workspaceStore } from '../worlds/WorkspaceStore';
 import { ComingSoonPage } from './ComingSoonPage';
 import { ContentArticle } from './content/ContentArticle';
@@ -173,6 +174,7 @@ export const routeTable: RouteObject[] = withErrorBoundaries([
       {
         path: '/world/:worldId/map/:mapId/edit',
         handle: { title: '编辑世界地图｜地点与地图资料管理｜砚屿' },
+        ...asksMapEditor,
         ...lazyPage(async () => (await import('../maps/MapEditorPage')).MapEditorPage),
       },
       {
