@@ -258,8 +258,10 @@ void HttpServer::installRoutes() {
                  sendError(res, codes::notFound, "No such map image.");
                  return;
                }
-               // The asset id is its content, so the file never changes under its address.
+               // The asset id is its content, so the file never changes under its address. The browser
+               // keeps it per token: a request carrying another token never gets the kept copy.
                res.set_header("Cache-Control", "private, max-age=31536000, immutable");
+               res.set_header("Vary", kTokenHeader);
                res.set_content(std::move(image->bytes), image->mimeType);
              });
 

@@ -73,6 +73,8 @@ TEST_F(MapServerTest, UploadThenServeTheImageOnlyWithTheToken) {
       EXPECT_EQ(res->body, bytes);
       EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
       EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+      EXPECT_EQ(res->get_header_value("Cache-Control"), "private, max-age=31536000, immutable");
+      EXPECT_EQ(res->get_header_value("Vary"), "X-Lorekeep-Token");
     } else {
       EXPECT_NE(res->body, bytes);
     }
