@@ -4,6 +4,8 @@
 import { connectEventStream } from './api/eventStream';
 import { sessionToken } from './api/sessionToken';
 import { askForAddress } from './shell/earlyRequests';
+import { initialLanguage, LANGUAGE_KEY } from './shell/language/language';
+import { localPreferences } from './store/localPreferences';
 
 sessionToken.adoptFromAddress();
 connectEventStream();
@@ -13,8 +15,9 @@ const root = document.getElementById('root')!;
 import('./app').then(
   ({ startInterface }) => startInterface(root),
   (error: unknown) => {
-    // Without its code the interface cannot explain itself in its own words: say it plainly, in both languages.
+    // Without its code the interface has no translator: the message picks its language as the interface would.
     console.error('[boot] the interface could not load:', error);
-    root.textContent = '界面未能加载，请刷新页面重试。The interface could not load; reload the page to try again.';
+    const language = initialLanguage(localPreferences.getString(LANGUAGE_KEY, ''), navigator.language);
+    root.textContent = language === 'en-US' ? 'The interface could not load; reload the page to try again.' : '界面未能加载，请刷新页面重试。';
   },
 );

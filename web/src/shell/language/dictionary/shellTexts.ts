@@ -8,6 +8,7 @@ export const shellTexts: Record<string, string> = {
   "不能把分类移动到自己下面。": "A folder cannot be moved under itself.",
   "不能把分类移动到自己的子分类下面。": "A folder cannot be moved under one of its own subfolders.",
   "世界上下文": "World Context",
+  "界面未能加载，请刷新页面重试。": "The interface could not load; reload the page to try again.",
   "世界包导入即将推出": "World package import is coming soon",
   "世界名称": "World Name",
   "世界地图": "World Map",
