@@ -322,6 +322,9 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     const named = (selector: string, text: string) =>
       `[...document.querySelectorAll(${JSON.stringify(selector)})].find((el) => el.textContent.includes(${JSON.stringify(text)}))`;
 
+    // A retry after a failure further down starts from the record as the fixture wrote it.
+    await rpc('entryRepository.update', { id: ids.raven, patch: { title: '白鸦' } });
+
     // Type into a field and save.
     await page.goto(`${origin}/world/${worldId}/entries/${ids.raven}`);
     const title = "document.querySelector('input[placeholder=\"例如：风暴港、林夕、潮汐议会\"]')";
@@ -347,6 +350,8 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     await drag({ x: from.x + 40, y: from.y + from.height / 2 }, { x: from.x + 40, y: to.y + 2 }, 16);
     await page.until(`return document.querySelector(${JSON.stringify(`${rows}:first-child .lk-sortable-label`)}).textContent === ${JSON.stringify(movedName)}`, 'the dragged module on top');
     await page.click(await button('完成排序'));
+    // The dialog closes once the order is stored (or its saving failed).
+    await page.until(`return document.querySelectorAll(${JSON.stringify(rows)}).length === 0`, 'the order dialog closing');
     await expect.poll(async () => (await rpc<{ name: string }[]>('moduleRepository.listByWorld', { worldId }))[0].name).toBe(movedName);
 
     // Zoom the timeline in, then pan it by dragging the river. (The driver does not carry a held Ctrl
