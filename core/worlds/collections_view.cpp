@@ -66,8 +66,20 @@ Json stringArray(const std::vector<std::string>& items) {
   return out;
 }
 
-Json previewOf(const CollectionTree& tree, const CollectionEntries& entries, const Json& folder) {
-  Json out = Json::array();
+// A pack of thousands of entries would otherwise answer every one of them twice on each view; the
+// lists stop here and the view says how many lines there are in all.
+constexpr std::size_t kListedLines = 500;
+
+struct Listed {
+  Json lines = Json::array();
+  std::size_t total = 0;
+  void add(Json line) {
+    if (++total <= kListedLines) lines.push_back(std::move(line));
+  }
+};
+
+Listed previewOf(const CollectionTree& tree, const CollectionEntries& entries, const Json& folder) {
+  Listed out;
   std::unordered_set<std::string> seen{field(folder, "id")};
   std::vector<std::pair<const Json*, int>> stack{{&folder, 0}};
   while (!stack.empty()) {
@@ -75,20 +87,20 @@ Json previewOf(const CollectionTree& tree, const CollectionEntries& entries, con
     stack.pop_back();
     const std::string id = field(*node, "id");
     if (isFolder(*node)) {
-      out.push_back({{"key", id}, {"kind", "folder"}, {"id", id}, {"title", field(*node, "title")}, {"level", level},
-                     {"moduleName", nullptr}});
+      out.add({{"key", id}, {"kind", "folder"}, {"id", id}, {"title", field(*node, "title")}, {"level", level},
+               {"moduleName", nullptr}});
       const auto& kids = tree.childrenOf(id);
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (!isFolder(**it) || seen.insert(field(**it, "id")).second) stack.emplace_back(*it, level + 1);
       }
     } else {
       const EntryListRow* e = entries.entry(field(*node, "refId"));
-      out.push_back({{"key", id},
-                     {"kind", "entry"},
-                     {"id", field(*node, "refId")},
-                     {"title", entryTitle(*node, e)},
-                     {"level", level},
-                     {"moduleName", entries.moduleNameOf(e != nullptr ? e->moduleId : std::string())}});
+      out.add({{"key", id},
+               {"kind", "entry"},
+               {"id", field(*node, "refId")},
+               {"title", entryTitle(*node, e)},
+               {"level", level},
+               {"moduleName", entries.moduleNameOf(e != nullptr ? e->moduleId : std::string())}});
     }
   }
   return out;
@@ -109,16 +121,21 @@ Json detailOf(const CollectionTree& tree, const CollectionEntries& entries, cons
     if (a.first->updatedAt != b.first->updatedAt) return a.first->updatedAt > b.first->updatedAt;
     return a.first->id < b.first->id;
   });
-  Json collected = Json::array();
+  Listed collected;
   for (const auto& [e, node] : held) {
+    if (collected.total >= kListedLines) {
+      ++collected.total;
+      continue;
+    }
     const Json* holder = tree.folder(store::tree::parentOf(*node));
-    collected.push_back({{"entryId", e->id},
-                         {"nodeId", field(*node, "id")},
-                         {"title", entryTitle(*node, e)},
-                         {"moduleName", entries.moduleNameOf(e->moduleId)},
-                         {"folderTitle", holder != nullptr ? field(*holder, "title") : std::string("未知设定包")},
-                         {"updatedAt", e->updatedAt}});
+    collected.add({{"entryId", e->id},
+                   {"nodeId", field(*node, "id")},
+                   {"title", entryTitle(*node, e)},
+                   {"moduleName", entries.moduleNameOf(e->moduleId)},
+                   {"folderTitle", holder != nullptr ? field(*holder, "title") : std::string("未知设定包")},
+                   {"updatedAt", e->updatedAt}});
   }
+  Listed preview = previewOf(tree, entries, folder);
 
   Json children = Json::array();
   bool pinnedOne = false;
@@ -157,8 +174,10 @@ Json detailOf(const CollectionTree& tree, const CollectionEntries& entries, cons
               {"mainEntry", std::move(mainEntry)},
               {"directCount", counts.direct},
               {"totalCount", counts.total},
-              {"preview", previewOf(tree, entries, folder)},
-              {"collected", std::move(collected)},
+              {"preview", std::move(preview.lines)},
+              {"previewTotal", static_cast<std::int64_t>(preview.total)},
+              {"collected", std::move(collected.lines)},
+              {"collectedTotal", static_cast<std::int64_t>(collected.total)},
               {"children", std::move(children)}};
 }
 

@@ -21,8 +21,10 @@ namespace lk::worlds {
 // The selected folder is `selectedFolderId` when it is a folder, else the first folder. detail:
 // {id, title, parentId, path: [titles], ancestorIds, description, mainEntry: {id, title, moduleName} |
 //  null (null when the entry is gone), directCount, totalCount,
-//  preview: [{key, kind: "folder"|"entry", id, title, level, moduleName | null}],
-//  collected: [{entryId, nodeId, title, moduleName, folderTitle, updatedAt}] (distinct, newest first),
+//  preview: [{key, kind: "folder"|"entry", id, title, level, moduleName | null}] (the first 500 lines),
+//  previewTotal: the preview's lines in all,
+//  collected: [{entryId, nodeId, title, moduleName, folderTitle, updatedAt}] (distinct, newest first; the
+//    first 500), collectedTotal: the collected entries in all,
 //  children: [{nodeId, kind, title, line, pinned}] (the direct children in order; the main entry's
 //  node pinned first)}.
 // Read-only, apart from the sibling normalisation every listing of tree nodes runs.

@@ -1,6 +1,7 @@
 // The setting packs view: sidebar order, levels, indents and counts, orphans after the walk, collapsed
 // folders, the hero count, and the selected folder's path, main entry, preview, collected entries and
-// direct children; and that cyclic folder data read from an import never stops the view.
+// direct children, the long lists capped with their totals; and that cyclic folder data read from an
+// import never stops the view.
 #include <gtest/gtest.h>
 
 #include "core/common/core_error.h"
@@ -121,6 +122,25 @@ TEST_F(CollectionsView, DetailOfTheSelectedFolder) {
   EXPECT_TRUE(after["mainEntry"].is_null());
   EXPECT_EQ(after["collected"].size(), 2u);
   EXPECT_EQ(after["totalCount"], 2);
+}
+
+// A pack of hundreds of entries answers the first 500 lines of each list and how many there are.
+TEST_F(CollectionsView, LongListsStopAtFiveHundredWithTheirTotals) {
+  const std::string pack = folder("群像");
+  for (int i = 0; i < 501; ++i) {
+    const std::string id = "e" + std::to_string(1000 + i);
+    entry(id, "人物", "角色" + std::to_string(i), i);
+    add(pack, id);
+  }
+  const Json d = view(pack)["detail"];
+  EXPECT_EQ(d["collectedTotal"], 501);
+  EXPECT_EQ(d["collected"].size(), 500u);
+  EXPECT_EQ(d["collected"][0]["entryId"], "e1500");  // newest first, the oldest left out
+  EXPECT_EQ(d["previewTotal"], 502);  // the pack's own line, then its entries
+  EXPECT_EQ(d["preview"].size(), 500u);
+  EXPECT_EQ(d["preview"][0]["title"], "群像");
+  EXPECT_EQ(d["totalCount"], 501);
+  EXPECT_EQ(d["children"].size(), 501u);
 }
 
 TEST_F(CollectionsView, CyclicFolderDataStillReadsAndLists) {

@@ -69,6 +69,7 @@ export function CollectionDetail({ detail, base, actions }: { detail: Detail; ba
           ))}
         </ul>
       )}
+      {detail.previewTotal > detail.preview.length && <p className="lk-muted">目录较长，这里只显示前 500 行。</p>}
 
       <h3>已收纳条目</h3>
       <p className="lk-muted">这里汇总当前设定包和所有子设定包中的条目。</p>
@@ -88,6 +89,7 @@ export function CollectionDetail({ detail, base, actions }: { detail: Detail; ba
           </li>
         ))}
       </ul>
+      {detail.collectedTotal > detail.collected.length && <p className="lk-muted">条目较多，这里只显示最近编辑的 500 个。</p>}
     </section>
   );
 }

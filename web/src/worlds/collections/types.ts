@@ -48,7 +48,11 @@ export interface CollectionDetail {
   directCount: number;
   totalCount: number;
   preview: CollectionPreviewLine[];
+  /** The preview's lines in all; the core sends the first 500. */
+  previewTotal: number;
   collected: CollectedEntry[];
+  /** The collected entries in all; the core sends the first 500. */
+  collectedTotal: number;
   children: CollectionChild[];
 }
 

@@ -111,6 +111,8 @@ export const tagCollectionTexts: Record<string, string> = {
   '主条目固定在最前': "The main entry stays first",
   '把不同模块的条目按主题、剧情或势力收纳在一起。': "Gather entries of any content type by theme, storyline or faction.",
   '个条目已收纳': "entries collected",
+  '目录较长，这里只显示前 500 行。': 'The directory is long; only its first 500 lines are shown here.',
+  '条目较多，这里只显示最近编辑的 500 个。': 'This pack holds many entries; only the 500 most recently edited are shown here.',
   '设定包读取失败，请刷新页面后重试。': "The setting packs could not be read. Refresh the page and try again.",
   '正在读取设定包……': "Reading setting packs…",
   '还没有设定包。可以先建一个「主线剧情」「某个国家」「第一卷」或「某个势力」，再把不同模块的条目收纳进来。': "No setting packs yet. Start one such as “Main Storyline”, “A Country”, “Volume One” or “A Faction”, then gather entries of any content type into it.",
