@@ -20,6 +20,8 @@ constexpr const char* kMaps = "worldMaps";
 constexpr const char* kLayers = "mapLayers";
 constexpr const char* kFeatures = "mapFeatures";
 constexpr const char* kAssets = "mapAssets";
+// The binding dialog offers a short list; its search narrows it.
+constexpr std::size_t kEntryChoices = 50;
 constexpr const char* kSemanticTypes[] = {"city",     "capital", "town",    "ruin",            "port",
                                           "country",  "province", "territory", "river",        "road",
                                           "sea_route", "migration_route", "battle_route", "danger_zone", "biome",
@@ -434,17 +436,49 @@ std::vector<Json> MapRepository::listFeatures(const std::string& worldId, const 
   });
 }
 
-std::vector<Json> MapRepository::entryChoices(const std::string& worldId) {
-  return store::detail::readOr<std::vector<Json>>(kTag, "Failed to list entries of world " + worldId + ":", {}, [&] {
+Json MapRepository::entryChoices(const std::string& worldId, const std::string& query) {
+  requireTextWithin(query, kMaxLabelLength, "A search");
+  const std::string needle = text::toLower(text::jsTrim(query));
+  return store::detail::readOr<Json>(kTag, "Failed to list entries of world " + worldId + ":", Json{{"total", 0}, {"items", Json::array()}}, [&] {
+    struct Choice {
+      std::string id, title, key;
+    };
+    std::vector<Choice> found;
     store::Database* db = store_.database();
-    if (db == nullptr || worldId.empty()) return std::vector<Json>{};
-    std::vector<Json> out;
-    for (const auto& e : db->table("entries").where("worldId", worldId)) {
-      out.push_back(Json{{"id", e["id"]}, {"title", stringOf(e, "title")}});
+    if (db != nullptr && !worldId.empty()) {
+      // Only the two members the list shows are read, not every entry's whole document.
+      auto s = db->connection().prepare(
+          "SELECT json_extract(doc, '$.id'), json_extract(doc, '$.title') FROM entries WHERE worldId = ?1");
+      s.bind(1, worldId);
+      while (s.step()) {
+        if (s.isNull(0)) continue;
+        std::string title = s.isNull(1) ? std::string() : std::string(s.text(1));
+        if (!needle.empty() && text::toLower(title).find(needle) == std::string::npos) continue;
+        found.push_back({std::string(s.text(0)), std::move(title), {}});
+      }
     }
-    store::detail::sortStable(out, [](const Json& a, const Json& b) {
-      return text::compareZh(stringOf(a, "title"), stringOf(b, "title")) < 0;
-    });
+    for (auto& c : found) c.key = text::zhSortKey(c.title);
+    const auto byTitle = [](const Choice& a, const Choice& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; };
+    const std::size_t shown = std::min(found.size(), kEntryChoices);
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown), found.end(), byTitle);
+    Json items = Json::array();
+    for (std::size_t i = 0; i < shown; ++i) items.push_back(Json{{"id", found[i].id}, {"title", found[i].title}});
+    return Json{{"total", static_cast<std::int64_t>(found.size())}, {"items", std::move(items)}};
+  });
+}
+
+std::vector<Json> MapRepository::entryTitles(const std::string& worldId, const std::vector<std::string>& ids) {
+  // Asked for the entries a map's features are bound to: one per feature at most.
+  requireCountWithin(ids.size(), kMaxFeaturesPerMap, "The entry ids");
+  return store::detail::readOr<std::vector<Json>>(kTag, "Failed to read entry titles of world " + worldId + ":", {}, [&] {
+    std::vector<Json> out;
+    store::Database* db = store_.database();
+    if (db == nullptr || worldId.empty()) return out;
+    auto entries = db->table("entries");
+    for (const auto& id : ids) {
+      const auto e = entries.get(id);
+      if (e && stringOf(*e, "worldId") == worldId) out.push_back(Json{{"id", id}, {"title", stringOf(*e, "title")}});
+    }
     return out;
   });
 }

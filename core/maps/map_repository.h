@@ -98,8 +98,13 @@ class MapRepository {
   // Deletes the layer and its features; never the last layer.
   void deleteLayer(const std::string& worldId, const std::string& mapId, const std::string& layerId, const Json& viewport);
 
-  // {id, title} of every entry of the world by title, for binding a feature.
-  std::vector<Json> entryChoices(const std::string& worldId);
+  // The entries a feature can be bound to: {total, items: [{id, title}]} of the world's entries whose
+  // lower-cased title holds the trimmed, lower-cased query (all for an empty one), by title, at most 50
+  // items; `total` counts every match. Errors: INVALID_ARGUMENT for a query past a label's length.
+  Json entryChoices(const std::string& worldId, const std::string& query);
+  // [{id, title}] of those of the ids that are entries of the world, in the order asked; at most as many
+  // ids as a map has features.
+  std::vector<Json> entryTitles(const std::string& worldId, const std::vector<std::string>& ids);
 
   // Newest first.
   std::vector<Json> listFeatures(const std::string& worldId, const std::string& mapId);

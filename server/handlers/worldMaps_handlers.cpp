@@ -16,7 +16,11 @@ const Json& viewportOf(RpcCall& call) { return call.json("viewport"); }
 
 Json worldMaps_listMaps(RpcCall& call) { return array(repo(call).listMaps(call.string("worldId"))); }
 
-Json worldMaps_entryChoices(RpcCall& call) { return array(repo(call).entryChoices(call.string("worldId"))); }
+Json worldMaps_entryChoices(RpcCall& call) { return repo(call).entryChoices(call.string("worldId"), call.string("query")); }
+
+Json worldMaps_entryTitles(RpcCall& call) {
+  return array(repo(call).entryTitles(call.string("worldId"), stringList(call, "ids")));
+}
 
 Json worldMaps_openMap(RpcCall& call) {
   const std::string worldId = call.string("worldId"), mapId = call.string("mapId");

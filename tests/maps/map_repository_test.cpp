@@ -385,5 +385,43 @@ TEST(MapImage, Base64RoundTripsAndRefusesOtherText) {
   EXPECT_EQ(maps::sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+// The binding dialog's search and the bound entries' titles: only the world's own entries, matched by
+// title in any letter case, by title, capped with the count of every match.
+TEST_F(MapRepositoryTest, EntryChoicesSearchTheWorldsEntriesAndTitlesNameOnlyItsOwn) {
+  for (int i = 0; i < 60; ++i) {
+    db().table("entries").put(Json{{"id", "many_" + std::to_string(i)}, {"worldId", "w"}, {"moduleId", "m"},
+                                   {"title", "Harbor " + std::to_string(100 + i)}});
+  }
+  db().table("entries").put(Json{{"id", "port"}, {"worldId", "w"}, {"moduleId", "m"}, {"title", "风暴港"}});
+  struct Case {
+    std::string name, query;
+    std::int64_t total;
+    std::vector<std::string> first;
+  };
+  const std::vector<Case> cases = {
+      // The Chinese collation puts Han titles before Latin ones.
+      {"empty query: every entry, by title, 50 shown", "", 62, {"port", "a", "Harbor 100", "Harbor 101"}},
+      {"any letter case, trimmed", "  hArBoR 10 ", 10, {"many_0", "many_1"}},
+      {"Chinese title", "暴港", 1, {"port"}},
+      {"another world's entry is never offered", "far", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json answer = maps.entryChoices("w", c.query);
+    EXPECT_EQ(answer["total"], c.total);
+    EXPECT_EQ(answer["items"].size(), std::min<std::size_t>(static_cast<std::size_t>(c.total), 50));
+    for (std::size_t i = 0; i < c.first.size(); ++i) {
+      const Json& item = answer["items"][i];
+      EXPECT_TRUE(item["id"] == c.first[i] || item["title"] == c.first[i]) << item.dump();
+    }
+  }
+  EXPECT_EQ(codeOf([&] { maps.entryChoices("w", std::string(201, 'x')); }), "INVALID_ARGUMENT");
+
+  const auto titles = maps.entryTitles("w", {"port", "entry_far", "missing", "entry_a"});
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0], (Json{{"id", "port"}, {"title", "风暴港"}}));
+  EXPECT_EQ(titles[1], (Json{{"id", "entry_a"}, {"title", "a"}}));
+}
+
 }  // namespace
 }  // namespace lk::testing

@@ -1,5 +1,8 @@
-// The dialog that names a new feature or edits one: name, semantic type, bound entry and note.
+// The dialog that names a new feature or edits one: name, semantic type, bound entry and note. The
+// entry to bind is searched in the core as the user types, so the dialog never holds the whole world.
 import { Input, Modal, Select, Space } from 'antd';
+import { useEffect, useState } from 'react';
+import { worldMaps } from '../api';
 import { SEMANTIC_TYPES } from './mapVocabulary';
 
 export interface FeatureForm {
@@ -10,18 +13,51 @@ export interface FeatureForm {
   description: string;
 }
 
+type Choice = { id: string; title: string };
+
+/** The entries matching the search, asked again as it changes; the latest answer wins. */
+function useEntryChoices(worldId: string, open: boolean, query: string): Choice[] {
+  const [choices, setChoices] = useState<Choice[]>([]);
+  useEffect(() => {
+    if (!open) return;
+    let live = true;
+    worldMaps.entryChoices({ worldId, query }).then(
+      (answer) => live && setChoices(answer.items),
+      () => live && setChoices([]),
+    );
+    return () => {
+      live = false;
+    };
+  }, [worldId, open, query]);
+  return choices;
+}
+
 export function FeatureDialog(props: {
+  worldId: string;
   form: FeatureForm | null;
-  entries: { id: string; title: string }[];
+  /** Titles of the entries already bound, so the current binding reads as its title. */
+  entries: Choice[];
   saving: boolean;
   onChange: (form: FeatureForm) => void;
   onSave: () => void;
   onCancel: () => void;
 }) {
   const { form } = props;
+  const [query, setQuery] = useState('');
+  const open = form !== null;
+  useEffect(() => {
+    if (!open) setQuery('');
+  }, [open]);
+  const found = useEntryChoices(props.worldId, open, query.trim());
+  const bound = form?.bindEntryId ? (props.entries.find((e) => e.id === form.bindEntryId) ?? found.find((e) => e.id === form.bindEntryId)) : undefined;
+  const options = [
+    { value: '', label: '不绑定条目' },
+    ...(bound && !found.some((e) => e.id === bound.id) ? [bound] : []).map((e) => ({ value: e.id, label: e.title })),
+    ...found.map((e) => ({ value: e.id, label: e.title })),
+  ];
   return (
     <Modal
-      open={form !== null}
+      open={open}
       title={form?.id ? '编辑地图元素' : '保存地图元素'}
       okText={form?.id ? '保存修改' : '保存元素'}
       cancelText="取消"
@@ -40,10 +76,14 @@ export function FeatureDialog(props: {
               data-testid="map-bind-entry"
               style={{ width: '100%' }}
               showSearch
-              optionFilterProp="label"
+              filterOption={false}
+              onSearch={setQuery}
               value={form.bindEntryId}
-              onChange={(v) => props.onChange({ ...form, bindEntryId: v })}
-              options={[{ value: '', label: '不绑定条目' }, ...props.entries.map((e) => ({ value: e.id, label: e.title }))]}
+              onChange={(v) => {
+                props.onChange({ ...form, bindEntryId: v });
+                setQuery('');
+              }}
+              options={options}
             />
           </label>
           <label>备注<Input.TextArea value={form.description} onChange={(e) => props.onChange({ ...form, description: e.target.value })} /></label>

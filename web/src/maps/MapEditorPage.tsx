@@ -308,7 +308,7 @@ export function MapEditorPage() {
         onOpenEntry={(entryId) => navigate(`/world/${worldId}/entries/${entryId}?returnTo=${encodeURIComponent(location.pathname + location.search)}`)}
         onDelete={deleteFeature}
       />
-      <FeatureDialog form={form} entries={entries} saving={saving.state === 'saving'} onChange={setForm} onSave={() => void saveFeature()} onCancel={closeForm} />
+      <FeatureDialog worldId={worldId} form={form} entries={entries} saving={saving.state === 'saving'} onChange={setForm} onSave={() => void saveFeature()} onCancel={closeForm} />
       <MapInfoDialog
         map={map ?? undefined}
         open={infoOpen}

@@ -1,5 +1,5 @@
-// One open map as the pages hold it: the record, its layers and features, the entries a feature can
-// bind to, and the base image as a blob address fetched with the token (revoked when it goes away). The
+// One open map as the pages hold it: the record, its layers and features, the titles of the entries its
+// features are bound to, and the base image as a blob address fetched with the token (revoked when it goes away). The
 // map and its picture asked at navigation are taken when they are there.
 import { useCallback, useEffect, useState } from 'react';
 import { worldMaps } from '../api';
@@ -11,6 +11,7 @@ export interface MapDocument {
   map: WorldMapRecord | null | undefined;
   layers: MapLayer[];
   features: MapFeature[];
+  /** The entries the features are bound to. */
   entries: { id: string; title: string }[];
   imageUrl: string;
   imageError: string;
@@ -45,9 +46,23 @@ export function useMapDocument(worldId: string, mapId: string | undefined): MapD
     setMap(undefined);
     void reload();
   }, [reload]);
+  // Only the titles of the entries the features are bound to; the binding dialog searches the rest.
+  const boundKey = [...new Set(features.map((f) => f.bindEntryId).filter((id): id is string => Boolean(id)))].sort().join('\n');
   useEffect(() => {
-    void worldMaps.entryChoices({ worldId }).then(setEntries, () => setEntries([]));
-  }, [worldId]);
+    const ids = boundKey ? boundKey.split('\n') : [];
+    if (ids.length === 0) {
+      setEntries([]);
+      return;
+    }
+    let live = true;
+    worldMaps.entryTitles({ worldId, ids }).then(
+      (titles) => live && setEntries(titles),
+      () => live && setEntries([]),
+    );
+    return () => {
+      live = false;
+    };
+  }, [worldId, boundKey]);
   useEffect(() => {
     setImageUrl('');
     setImageError('');
