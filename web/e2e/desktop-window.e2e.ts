@@ -349,6 +349,9 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     const to = await box(`${rows}:first-child`);
     await drag({ x: from.x + 40, y: from.y + from.height / 2 }, { x: from.x + 40, y: to.y + 2 }, 16);
     await page.until(`return document.querySelector(${JSON.stringify(`${rows}:first-child .lk-sortable-label`)}).textContent === ${JSON.stringify(movedName)}`, 'the dragged module on top');
+    // The drag library swallows every click for 50 ms after a drop (so the drop itself clicks nothing);
+    // a person cannot click that fast, the driver can.
+    await new Promise((resolve) => setTimeout(resolve, 150));
     await page.click(await button('完成排序'));
     // The dialog closes once the order is stored (or its saving failed).
     await page.until(`return document.querySelectorAll(${JSON.stringify(rows)}).length === 0`, 'the order dialog closing');
