@@ -73,9 +73,8 @@ constexpr std::size_t kListedLines = 500;
 struct Listed {
   Json lines = Json::array();
   std::size_t total = 0;
-  void add(Json line) {
-    if (++total <= kListedLines) lines.push_back(std::move(line));
-  }
+  // Counts one more line; true while it is still to be listed.
+  bool take() { return ++total <= kListedLines; }
 };
 
 Listed previewOf(const CollectionTree& tree, const CollectionEntries& entries, const Json& folder) {
@@ -87,20 +86,22 @@ Listed previewOf(const CollectionTree& tree, const CollectionEntries& entries, c
     stack.pop_back();
     const std::string id = field(*node, "id");
     if (isFolder(*node)) {
-      out.add({{"key", id}, {"kind", "folder"}, {"id", id}, {"title", field(*node, "title")}, {"level", level},
-               {"moduleName", nullptr}});
+      if (out.take()) {
+        out.lines.push_back({{"key", id}, {"kind", "folder"}, {"id", id}, {"title", field(*node, "title")},
+                             {"level", level}, {"moduleName", nullptr}});
+      }
       const auto& kids = tree.childrenOf(id);
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (!isFolder(**it) || seen.insert(field(**it, "id")).second) stack.emplace_back(*it, level + 1);
       }
-    } else {
+    } else if (out.take()) {
       const EntryListRow* e = entries.entry(field(*node, "refId"));
-      out.add({{"key", id},
-               {"kind", "entry"},
-               {"id", field(*node, "refId")},
-               {"title", entryTitle(*node, e)},
-               {"level", level},
-               {"moduleName", entries.moduleNameOf(e != nullptr ? e->moduleId : std::string())}});
+      out.lines.push_back({{"key", id},
+                           {"kind", "entry"},
+                           {"id", field(*node, "refId")},
+                           {"title", entryTitle(*node, e)},
+                           {"level", level},
+                           {"moduleName", entries.moduleNameOf(e != nullptr ? e->moduleId : std::string())}});
     }
   }
   return out;
@@ -123,17 +124,14 @@ Json detailOf(const CollectionTree& tree, const CollectionEntries& entries, cons
   });
   Listed collected;
   for (const auto& [e, node] : held) {
-    if (collected.total >= kListedLines) {
-      ++collected.total;
-      continue;
-    }
+    if (!collected.take()) continue;
     const Json* holder = tree.folder(store::tree::parentOf(*node));
-    collected.add({{"entryId", e->id},
-                   {"nodeId", field(*node, "id")},
-                   {"title", entryTitle(*node, e)},
-                   {"moduleName", entries.moduleNameOf(e->moduleId)},
-                   {"folderTitle", holder != nullptr ? field(*holder, "title") : std::string("未知设定包")},
-                   {"updatedAt", e->updatedAt}});
+    collected.lines.push_back({{"entryId", e->id},
+                               {"nodeId", field(*node, "id")},
+                               {"title", entryTitle(*node, e)},
+                               {"moduleName", entries.moduleNameOf(e->moduleId)},
+                               {"folderTitle", holder != nullptr ? field(*holder, "title") : std::string("未知设定包")},
+                               {"updatedAt", e->updatedAt}});
   }
   Listed preview = previewOf(tree, entries, folder);
 

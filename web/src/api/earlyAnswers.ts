@@ -29,6 +29,8 @@ export class EarlyAnswers {
     });
     const waiting = this.answers.get(key);
     if (waiting && this.fresh(waiting)) return;
+    // Answers nobody took (the page asked something else) go once stale, so the map never grows.
+    for (const [k, answer] of this.answers) if (!this.fresh(answer)) this.answers.delete(k);
     const promise = request();
     // A failure belongs to the page that takes the answer; one nobody takes is not an unhandled rejection.
     promise.catch(() => undefined);

@@ -74,13 +74,3 @@ export function askMapEditor(worldId: string, mapId: string): void {
 export function openMapOnce(worldId: string, mapId: string): Promise<OpenedMap> {
   return earlyAnswers.take<OpenedMap>(openKey(worldId, mapId)) ?? worldMaps.openMap({ worldId, mapId });
 }
-
-/** The router's hooks for the editor's route: ask at navigation, and again only for another map. */
-export const asksMapEditor = {
-  loader: ({ params }: { params: { worldId?: string; mapId?: string } }) => {
-    if (params.worldId && params.mapId) askMapEditor(params.worldId, params.mapId);
-    return null;
-  },
-  shouldRevalidate: ({ currentParams, nextParams }: { currentParams: Record<string, string | undefined>; nextParams: Record<string, string | undefined> }) =>
-    currentParams.worldId !== nextParams.worldId || currentParams.mapId !== nextParams.mapId,
-};

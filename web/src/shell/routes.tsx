@@ -2,7 +2,7 @@
 // boundary so that a page that fails shows a readable message inside its shell.
 import type { ComponentType } from 'react';
 import { createBrowserRouter, Navigate, type LoaderFunctionArgs, type RouteObject, type ShouldRevalidateFunctionArgs } from 'react-router';
-import { asksMapEditor } from '../maps/earlyMapOpen';
+import { askMapEditor } from '../maps/earlyMapOpen';
 import { workspaceStore } from '../worlds/WorkspaceStore';
 import { ComingSoonPage } from './ComingSoonPage';
 import { ContentArticle } from './content/ContentArticle';
@@ -57,6 +57,16 @@ const asksEntryList = {
   },
   // Filters changed on the open page are asked by the page itself.
   shouldRevalidate: () => false,
+};
+
+const asksMapEditor = {
+  loader: ({ params }: LoaderFunctionArgs) => {
+    if (params.worldId && params.mapId) askMapEditor(params.worldId, params.mapId);
+    return null;
+  },
+  // Asked again only for another map.
+  shouldRevalidate: ({ currentParams, nextParams }: ShouldRevalidateFunctionArgs) =>
+    currentParams.worldId !== nextParams.worldId || currentParams.mapId !== nextParams.mapId,
 };
 
 const content = (pageId: ContentPageId) => () => <ContentArticle pageId={pageId} />;
