@@ -133,7 +133,11 @@ function workspaceChildren(): RouteObject[] {
       ...lazyPage(async () => (await import('../checks/ConsistencyCheckPage')).ConsistencyCheckPage),
     },
     page('ecology', '角色生态沙盒｜世界观人物事件模拟｜砚屿', coming('角色生态沙盒')),
-    page('outcomes', '世界成果｜导出、写作上下文与受控分享｜砚屿', coming('世界成果')),
+    {
+      path: 'outcomes',
+      handle: { title: '世界成果｜导出、写作上下文与受控分享｜砚屿' },
+      ...lazyPage(async () => (await import('../exchange/outcomes/WorldOutcomesPage')).WorldOutcomesPage),
+    },
     page('writing', '设定辅助写作｜基于世界观资料的写作工具｜砚屿', coming('写作辅助')),
   ];
 }

@@ -8,6 +8,7 @@ import { entryPhraseRules } from './dictionary/entryTexts';
 import { exchangePhraseRules } from './dictionary/exchangeTexts';
 import { graphPhraseRules } from './dictionary/graphTexts';
 import { mapPhraseRules } from './dictionary/mapTexts';
+import { outcomesPhraseRules } from './dictionary/outcomesTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
@@ -83,6 +84,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...graphPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...mapPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...exchangePhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...outcomesPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...consistencyPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

@@ -12,6 +12,7 @@ import { interfaceTexts } from './interfaceTexts';
 import { longTexts } from './longTexts';
 import { mapTexts } from './mapTexts';
 import { moduleTexts } from './moduleTexts';
+import { outcomesTexts } from './outcomesTexts';
 import { relationTexts } from './relationTexts';
 import { shellTexts } from './shellTexts';
 import { statisticsTexts } from './statisticsTexts';
@@ -26,4 +27,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, exchangeTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, exchangeTexts, outcomesTexts, longTexts, guideTexts);
