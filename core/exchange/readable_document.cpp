@@ -1,90 +1,197 @@
-// The world dossier's generator and its two delivery transforms.
+// The world dossier's generator: reads one world whole, once, and writes the page into one string.
 #include "core/exchange/readable_document.h"
 
+#include <unordered_map>
+
 #include "core/common/core_error.h"
+#include "core/exchange/readable_cards.h"
+#include "core/exchange/readable_groups.h"
+#include "core/exchange/readable_html.h"
+#include "core/exchange/readable_order.h"
+#include "core/exchange/readable_sections.h"
+#include "core/exchange/readable_style.h"
+#include "core/exchange/readable_timeline.h"
 #include "core/store/repository_support.h"
-#include "core/text/file_name.h"
+#include "core/time/calendar_regime.h"
+#include "core/time/month_name_resolver.h"
 #include "core/time/temporal_index.h"
+#include "core/worlds/module_visibility.h"
 
 namespace lk::exchange {
 namespace {
 
+using store::detail::stringOf;
+
 constexpr const char* kTag = "WorldExchangeService";
 
-void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
+// The world's records of one table, in the order the table yields them (ascending id).
+std::vector<Json> readWorldTable(store::Database& db, const char* table, const std::string& worldId) {
+  return store::detail::parseAll(db.table(table).whereTexts({{"worldId", worldId}}));
 }
 
-std::string escaped(std::string_view text) {
+// Everything the page is written from, read once.
+struct WorldRecords {
+  Json world;
+  std::vector<Json> modules, entries, relations, wikiEntries, maps, layers, features, holidays, eras, regimes,
+      indexRows, treeNodes;
+};
+
+WorldRecords readWorld(store::Database& db, const std::string& worldId, Json world) {
+  WorldRecords r;
+  r.world = std::move(world);
+  r.modules = readWorldTable(db, "modules", worldId);
+  r.entries = readWorldTable(db, "entries", worldId);
+  r.relations = readWorldTable(db, "relations", worldId);
+  r.wikiEntries = readWorldTable(db, "wikiEntries", worldId);
+  r.maps = readWorldTable(db, "worldMaps", worldId);
+  r.layers = readWorldTable(db, "mapLayers", worldId);
+  r.features = readWorldTable(db, "mapFeatures", worldId);
+  r.holidays = readWorldTable(db, "calendarHolidays", worldId);
+  r.eras = readWorldTable(db, "eras", worldId);
+  r.regimes = readWorldTable(db, "calendarRegimes", worldId);
+  r.indexRows = readWorldTable(db, "temporalIndexes", worldId);
+  r.treeNodes = readWorldTable(db, "treeNodes", worldId);
+  return r;
+}
+
+void paragraph(std::string& out, const char* cls, std::string_view text) {
+  out += "<p class=\"";
+  out += cls;
+  out += "\">";
+  appendHtmlEscaped(out, text);
+  out += "</p>\n";
+}
+
+void renderTimeline(std::string& out, const std::vector<ReadableTimelineRow>& rows) {
+  out += "<h2>时间线记录</h2>\n";
+  if (rows.empty()) {
+    out += "<p class=\"empty\">暂无可排序的时间线记录。</p>\n";
+    return;
+  }
+  out += "<table>\n<thead><tr><th>时间</th><th>条目</th><th>模块</th><th>摘要</th></tr></thead>\n<tbody>\n";
+  for (const auto& row : rows) {
+    for (const std::string* text : {&row.time, &row.title, &row.module, &row.summary}) {
+      out += text == &row.time ? "<tr><td>" : "<td>";
+      appendHtmlEscaped(out, *text);
+      out += "</td>";
+    }
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+void renderModuleSection(std::string& out, const Json& module, const std::vector<const Json*>& entries,
+                         const std::vector<const Json*>& treeNodes, const ReadableValueContext& context) {
+  out += "<section class=\"module-section\">\n<h3>";
+  appendHtmlEscaped(out, stringOf(module, "name"));
+  out += "<span class=\"meta\">" + std::to_string(entries.size()) + " 条</span></h3>\n";
+  const std::string description = stringOf(module, "description");
+  if (!description.empty()) paragraph(out, "desc", description);
+  if (entries.empty()) {
+    out += "<p class=\"empty\">暂无条目。</p>\n</section>\n";
+    return;
+  }
+  const bool character = worlds::isCharacterModule(module);
+  const auto fields = fieldsForDocument(module);
+  const std::vector<const Json*> ordered = sortEntriesForDocument(entries);
+  for (const auto& group : buildReadableEntryGroups(stringOf(module, "id"), ordered, treeNodes)) {
+    out += "<section class=\"category-section\">\n<h4 class=\"category-title\">";
+    appendHtmlEscaped(out, group.title);
+    out += "<span class=\"category-count\">" + std::to_string(group.entries.size()) + " 条</span></h4>\n";
+    for (const Json* entry : group.entries) renderEntryCard(out, *entry, character, fields, context);
+    out += "</section>\n";
+  }
+  out += "</section>\n";
+}
+
+std::string renderDocument(const WorldRecords& r, const std::string& exportedAt) {
+  // Lookups built once for the whole page.
+  std::unordered_map<std::string, std::string> titles;
+  std::unordered_map<std::string, TimelineEntryFacts> timelineEntries;
+  std::unordered_map<std::string, std::vector<const Json*>> entriesByModule;
+  titles.reserve(r.entries.size());
+  timelineEntries.reserve(r.entries.size());
+  for (const Json& e : r.entries) {
+    if (!e.is_object()) continue;
+    const std::string id = stringOf(e, "id");
+    titles.emplace(id, stringOf(e, "title"));
+    entriesByModule[stringOf(e, "moduleId")].push_back(&e);
+  }
+  for (const Json& e : r.entries) {
+    if (!e.is_object()) continue;
+    const auto title = e.find("title");
+    const auto summary = e.find("summary");
+    timelineEntries.emplace(stringOf(e, "id"), TimelineEntryFacts{
+        title != e.end() && title->is_string() ? std::string_view(title->get_ref<const std::string&>()) : std::string_view(),
+        summary != e.end() && summary->is_string() ? std::string_view(summary->get_ref<const std::string&>()) : std::string_view()});
+  }
+  std::unordered_map<std::string, std::string> moduleNames;
+  std::vector<const Json*> modules;
+  for (const Json& m : r.modules) {
+    if (!m.is_object()) continue;
+    moduleNames.emplace(stringOf(m, "id"), stringOf(m, "name"));
+    modules.push_back(&m);
+  }
+  std::vector<time::Regime> regimes;
+  for (const Json& g : r.regimes)
+    if (g.is_object()) regimes.push_back(time::readRegime(g, time::RegimeReading::Lenient));
+  const time::MonthNameResolver months = time::createMonthNameResolver(regimes);
+  const ReadableValueContext context{&titles, &months};
+  std::vector<const Json*> treeNodes;
+  treeNodes.reserve(r.treeNodes.size());
+  for (const Json& n : r.treeNodes) treeNodes.push_back(&n);
+
+  const std::string name = stringOf(r.world, "name");
   std::string out;
-  appendEscaped(out, text);
+  // Most of the page is the entries' own text; reserving for it spares the copies of growing.
+  out.reserve(16384 + r.entries.size() * 1536 + r.relations.size() * 192 + r.indexRows.size() * 160);
+  out += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  appendHtmlEscaped(out, name);
+  out += " - 世界观文档</title>\n<style>";
+  out += readableDocumentStyle();
+  out += "</style>\n</head>\n<body>\n<main>\n<h1>";
+  appendHtmlEscaped(out, name);
+  out += "</h1>\n";
+  paragraph(out, "meta", "导出时间：" + exportedAt);
+  const std::string description = stringOf(r.world, "description");
+  if (!description.empty()) paragraph(out, "desc", description);
+  const std::string genre = stringOf(r.world, "genre");
+  if (!genre.empty()) paragraph(out, "meta", "类型：" + genre);
+  if (const auto tags = r.world.find("tags"); tags != r.world.end()) renderTagChips(out, *tags);
+
+  renderTimeline(out, buildReadableTimelineRows(r.indexRows, timelineEntries, moduleNames, regimes));
+
+  out += "<h2>世界观条目</h2>\n";
+  static const std::vector<const Json*> none;
+  for (const Json* module : sortModulesForDocument(modules)) {
+    const auto own = entriesByModule.find(stringOf(*module, "id"));
+    renderModuleSection(out, *module, own == entriesByModule.end() ? none : own->second, treeNodes, context);
+  }
+
+  renderEraSection(out, r.eras, months);
+  renderHolidaySection(out, r.holidays);
+  renderRelationSection(out, r.relations, titles);
+  renderMapSection(out, r.maps, r.layers, r.features);
+  renderWikiSection(out, r.wikiEntries);
+  out += "</main>\n</body>\n</html>\n";
   return out;
 }
-
-std::string safeBase(const std::string& worldName) { return text::sanitizeFileName(worldName, "world") + "-world-document"; }
 
 }  // namespace
 
 ReadableDocument exportWorldReadableDocument(store::Store& store, const std::string& worldId) {
   store::Database& db = store::detail::writable(store, "export readable document");
-  return store::detail::logged(kTag, "Failed to export readable document " + worldId + ":", [&] {
-    time::temporalIndexStore::rebuildForWorld(db, worldId);
-    auto world = db.table("worlds").get(worldId);
-    if (!world) throw CoreError(codes::worldNotFound);
-    const std::string name = store::detail::stringOf(*world, "name");
-    std::string html = "<!doctype html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += "<title>";
-    appendEscaped(html, name + " - 世界观文档");
-    html += "</title>\n</head>\n<body>\n<main>\n<h1>";
-    appendEscaped(html, name);
-    html += "</h1>\n<p class=\"meta\">导出时间：";
-    appendEscaped(html, db.now());
-    html += "</p>\n</main>\n</body>\n</html>\n";
-    return ReadableDocument{htmlFileName(name), std::move(html)};
+  return store::detail::logged(kTag, "Failed to export readable document of world " + worldId + ":", [&] {
+    return db.transaction([&] {
+      auto world = db.table("worlds").get(worldId);
+      if (!world || !world->is_object()) throw CoreError(codes::worldNotFound);
+      time::temporalIndexStore::rebuildForWorld(db, worldId);
+      const WorldRecords records = readWorld(db, worldId, std::move(*world));
+      std::string html = renderDocument(records, db.now());
+      return ReadableDocument{htmlFileName(stringOf(records.world, "name")), std::move(html)};
+    });
   });
 }
-
-std::string toWordDocument(const std::string& html) {
-  static const std::string opening = "<html lang=\"zh-CN\">";
-  const auto at = html.find(opening);
-  if (at == std::string::npos) return html;
-  std::string out = html;
-  out.replace(at, opening.size(),
-              "<html lang=\"zh-CN\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-              "xmlns:w=\"urn:schemas-microsoft-com:office:word\" xmlns=\"http://www.w3.org/TR/REC-html40\">");
-  return out;
-}
-
-std::string buildPdfPrintPage(const std::string& html, const std::string& pageName, bool mobile,
-                              const std::string& printScriptPath) {
-  std::string out = html;
-  const std::string name = escaped(pageName);
-  const auto titleStart = out.find("<title>");
-  const auto titleEnd = titleStart == std::string::npos ? std::string::npos : out.find("</title>", titleStart);
-  if (titleEnd != std::string::npos) out.replace(titleStart + 7, titleEnd - titleStart - 7, name);
-  const auto body = out.find("<body>");
-  if (body != std::string::npos) {
-    std::string toolbar = mobile ? "<body>" : "<body data-lk-auto-print=\"true\">";
-    toolbar += "\n<div class=\"lk-print-toolbar\"><strong>" + name + "</strong><span>";
-    toolbar += mobile ? "移动端已关闭自动打印，建议点按钮手动保存，或改用 Word 导出。" : "如果没有自动弹出打印窗口，可以点击右侧按钮。";
-    toolbar += "</span><button type=\"button\" id=\"lk-print-button\">保存为 PDF</button></div>\n";
-    toolbar += "<script src=\"" + escaped(printScriptPath) + "\"></script>\n";
-    out.replace(body, 6, toolbar);
-  }
-  return out;
-}
-
-std::string wordFileName(const std::string& worldName) { return safeBase(worldName) + ".doc"; }
-std::string htmlFileName(const std::string& worldName) { return safeBase(worldName) + ".html"; }
-std::string pdfPageName(const std::string& worldName) { return text::sanitizeFileName(safeBase(worldName), "download") + ".pdf"; }
 
 }  // namespace lk::exchange
