@@ -157,7 +157,12 @@ describe('module schema', () => {
     }
     await page.mouse.up();
     await expect.poll(() => rows.first().textContent()).toContain('星港');
+    // The drag library swallows every click for 50 ms after a drop (so the drop itself clicks nothing);
+    // a person cannot click that fast, the driver can.
+    await page.waitForTimeout(150);
     await page.getByRole('button', { name: '完成排序' }).click();
+    // The dialog closes once the order is stored (or its saving failed).
+    await rows.first().waitFor({ state: 'detached' });
     const names = async () => (await rpc<{ name: string }[]>('moduleRepository.listByWorld', { worldId })).map((m) => m.name);
     await expect.poll(async () => (await names()).slice(0, 2)).toEqual(['星港', '人物']);
     await page.locator('.lk-module-card').first().filter({ hasText: '星港' }).waitFor();
