@@ -98,6 +98,10 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
       o.config.dataDir = *v;
+    } else if (a == "--protocol-origin") {
+      auto v = value("--protocol-origin");
+      if (!v) return std::nullopt;
+      o.config.protocolPageOrigin = *v;
     } else if (a == "--no-open") {
       o.openBrowser = false;
     } else if (a == "--new-token") {
@@ -118,11 +122,13 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, CliErro
 
 std::string usageText() {
   return "usage: lorekeep [serve|desktop] [--port N] [--data-dir DIR] [--no-open] [--new-token]\n"
+         "               [--protocol-origin URL]\n"
          "       lorekeep desktop --dump-config | --dump-menu\n"
          "  serve     serve the interface on 127.0.0.1 and print its address (the browser edition)\n"
          "  desktop   open the desktop window\n"
          "  (none)    desktop when a display is available, otherwise serve\n"
          "  --new-token  replace the kept session token; open pages then need the new address\n"
+         "  --protocol-origin URL  where the open-data format description is (LOREKEEP_PROTOCOL_ORIGIN)\n"
          "environment: LOREKEEP_DATA_DIR, LOREKEEP_PORT, LOREKEEP_SITE_ORIGIN, LOREKEEP_OPENER,\n"
          "             LOREKEEP_PROTOCOL_ORIGIN, LOREKEEP_FILING_ORIGINS\n";
 }

@@ -1,6 +1,7 @@
 // The program's long-lived services, shared by every RPC handler behind the core mutex.
 #pragma once
 
+#include "core/exchange/entry_import_previews.h"
 #include "core/store/schema.h"
 #include "core/store/store.h"
 #include "server/event_stream.h"
@@ -16,6 +17,8 @@ struct AppContext {
   EventStream events;
   // Opened on the first call that needs it; without it the program runs with empty reads.
   store::Store store;
+  // Entry import previews awaiting the user's confirmation.
+  exchange::EntryImportPreviews entryImports;
 };
 
 }  // namespace lk::server

@@ -6,10 +6,12 @@
 
 #include "core/common/core_error.h"
 #include "core/common/log.h"
+#include "core/exchange/entry_import_preview.h"
 #include "core/exchange/world_package.h"
 #include "core/text/echo_text.h"
 #include "server/app_context.h"
 #include "server/content_types.h"
+#include "server/entry_import_route.h"
 #include "server/growing_task_queue.h"
 #include "server/guarded_http_server.h"
 #include "server/map_image_route.h"
@@ -287,6 +289,55 @@ void HttpServer::installRoutes() {
     } catch (const CoreError& e) {
       sendError(res, e.code(), text::clipForEcho(e.what(), 1024));
     }
+  });
+
+  http_->Post(kEntryImportPreviewPath, [this](const httplib::Request& req, httplib::Response& res,
+                                              const httplib::ContentReader& readContent) {
+    std::string bytes;
+    if (!readBoundedBody(readContent, res, exchange::kMaxEntryImportBytes, bytes)) return;
+    try {
+      sendJson(res, 200,
+               Json{{"result", previewEntryImportFile(app_, router_->coreMutex(), req.get_param_value("worldId"),
+                                                      req.get_param_value("moduleId"),
+                                                      text::clipForEcho(req.get_param_value("fileName"), 200), bytes)}});
+    } catch (const CoreError& e) {
+      sendError(res, e.code(), text::clipForEcho(e.what(), 1024));
+    }
+  });
+
+  http_->Post(kEntryImportConfirmPath, [this](const httplib::Request&, httplib::Response& res,
+                                              const httplib::ContentReader& readContent) {
+    std::string body;
+    if (!readBoundedBody(readContent, res, app_.config.maxRpcBodyBytes, body)) return;
+    const auto args = text::parseJson(body);
+    const std::string previewId = args && args->is_object() ? text::textOf(*args, "previewId") : std::string();
+    const bool discard = args && args->is_object() && args->value("discard", false) == true;
+    if (discard) {
+      discardEntryImportPreview(app_, previewId);
+      sendJson(res, 200, Json{{"result", nullptr}});
+      return;
+    }
+    // One line per step: the import runs while the answer is written, so the page sees its progress.
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider("application/x-ndjson", [this, previewId](std::size_t, httplib::DataSink& sink) {
+      const auto line = [&sink](const Json& j) {
+        const std::string text = j.dump() + "\n";
+        // A page that went away still gets its import: the write's failure is ignored.
+        sink.write(text.data(), text.size());
+      };
+      try {
+        Json result = confirmEntryImportPreview(app_, router_->coreMutex(), previewId, [&](std::size_t done, std::size_t total) {
+          if (done % 250 == 0 || done == total) line(Json{{"progress", Json{{"done", done}, {"total", total}}}});
+        });
+        line(Json{{"result", std::move(result)}});
+      } catch (const CoreError& e) {
+        line(errorEnvelope(e.code(), text::clipForEcho(e.what(), 1024)));
+      } catch (const std::exception& e) {
+        line(errorEnvelope(codes::internal, text::clipForEcho(e.what(), 1024)));
+      }
+      sink.done();
+      return true;
+    });
   });
 
   const auto serveStatic = [this](const httplib::Request& req, httplib::Response& res) {

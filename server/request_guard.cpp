@@ -2,8 +2,10 @@
 #include "server/request_guard.h"
 
 #include "core/crypto/random.h"
+#include "core/exchange/entry_import_preview.h"
 #include "core/exchange/world_package.h"
 #include "core/text/echo_text.h"
+#include "server/entry_import_route.h"
 #include "server/world_package_route.h"
 
 namespace lk::server {
@@ -52,8 +54,11 @@ std::optional<Refusal> RequestGuard::check(const RequestFacts& r) const {
     if (ct.substr(0, json.size()) != json || (ct.size() > json.size() && ct[json.size()] != ';')) {
       return Refusal{"UNSUPPORTED_MEDIA_TYPE", "Requests must be sent as application/json."};
     }
-    // A world package file may carry map images inline; every other body is an RPC request.
-    const std::size_t limit = r.path == kWorldPackageImportPath ? exchange::kMaxPackageBytes : maxBodyBytes_;
+    // A world package file may carry map images inline, an entry file is bounded on its own; every
+    // other body is an RPC request.
+    const std::size_t limit = r.path == kWorldPackageImportPath     ? exchange::kMaxPackageBytes
+                              : r.path == kEntryImportPreviewPath ? exchange::kMaxEntryImportBytes
+                                                                  : maxBodyBytes_;
     if (r.contentLength > limit) {
       return Refusal{"PAYLOAD_TOO_LARGE", "The request body exceeds " + std::to_string(limit) + " bytes."};
     }

@@ -11,6 +11,7 @@ import { mapPhraseRules } from './dictionary/mapTexts';
 import { outcomesPhraseRules } from './dictionary/outcomesTexts';
 import { modulePhraseRules } from './dictionary/moduleTexts';
 import { relationPhraseRules } from './dictionary/relationTexts';
+import { settingsPhraseRules } from './dictionary/settingsTexts';
 import { statisticsPhraseRules } from './dictionary/statisticsTexts';
 import { tagCollectionPhraseRules } from './dictionary/tagCollectionTexts';
 import { timelinePhraseRules } from './dictionary/timelineTexts';
@@ -85,6 +86,7 @@ export const phraseRules: readonly PhraseRule[] = [
   ...mapPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...exchangePhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...outcomesPhraseRules.map(([source, replacement]) => rule(source, replacement)),
+  ...settingsPhraseRules.map(([source, replacement]) => rule(source, replacement)),
   ...consistencyPhraseRules.map(([source, replacement]) => rule(source, replacement)),
 ];
 

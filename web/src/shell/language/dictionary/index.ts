@@ -14,6 +14,7 @@ import { mapTexts } from './mapTexts';
 import { moduleTexts } from './moduleTexts';
 import { outcomesTexts } from './outcomesTexts';
 import { relationTexts } from './relationTexts';
+import { settingsTexts } from './settingsTexts';
 import { shellTexts } from './shellTexts';
 import { statisticsTexts } from './statisticsTexts';
 import { tagCollectionTexts } from './tagCollectionTexts';
@@ -27,4 +28,4 @@ function merge(...parts: Record<string, string>[]): ReadonlyMap<string, string> 
   return map;
 }
 
-export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, exchangeTexts, outcomesTexts, longTexts, guideTexts);
+export const dictionary: ReadonlyMap<string, string> = merge(consistencyTexts, timelineTexts, entryListTexts, interfaceTexts, relationTexts, shellTexts, moduleTexts, entryTexts, entryFieldTexts, entryPanelTexts, calendarTexts, statisticsTexts, tagCollectionTexts, graphTexts, mapTexts, exchangeTexts, settingsTexts, outcomesTexts, longTexts, guideTexts);
