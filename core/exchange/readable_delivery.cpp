@@ -79,8 +79,22 @@ std::string buildPdfPrintPage(const std::string& html, const std::string& pageNa
 
 std::string wordFileName(const std::string& worldName) { return safeBase(worldName) + ".doc"; }
 std::string htmlFileName(const std::string& worldName) { return safeBase(worldName) + ".html"; }
-std::string pdfPageName(const std::string& worldName) {
-  return text::sanitizeFileName(safeBase(worldName), "download") + ".pdf";
+namespace {
+
+std::string printBase(const std::string& documentFileName) {
+  std::string_view base = documentFileName;
+  for (std::string_view ext : {std::string_view(".html"), std::string_view(".pdf")}) {
+    if (base.ends_with(ext)) {
+      base.remove_suffix(ext.size());
+      break;
+    }
+  }
+  return text::sanitizeFileName(base, "download");
 }
+
+}  // namespace
+
+std::string pdfPageName(const std::string& documentFileName) { return printBase(documentFileName) + ".pdf"; }
+std::string printFallbackFileName(const std::string& documentFileName) { return printBase(documentFileName) + ".html"; }
 
 }  // namespace lk::exchange

@@ -9,7 +9,8 @@
 //                                 const std::string& printScriptPath);
 //   std::string wordFileName(const std::string& worldName);
 //   std::string htmlFileName(const std::string& worldName);
-//   std::string pdfPageName(const std::string& worldName);
+//   std::string pdfPageName(const std::string& documentFileName);
+//   std::string printFallbackFileName(const std::string& documentFileName);
 // The export time comes from the store's clock (store.clock().now(), injectable through
 // store::Clock), like every other time stamp the core writes.
 #pragma once
@@ -50,7 +51,12 @@ std::string buildPdfPrintPage(const std::string& html, const std::string& pageNa
 std::string wordFileName(const std::string& worldName);
 // "{sanitizeFileName(name, "world")}-world-document.html"
 std::string htmlFileName(const std::string& worldName);
-// The print page's name: "{sanitizeFileName(name, "world")}-world-document.pdf"
-std::string pdfPageName(const std::string& worldName);
+// The print page's name from the dossier's file name (ReadableDocument::fileName): the name without
+// its ".html" (or ".pdf"), through sanitizeFileName again, then ".pdf". The second pass matters only
+// for names the first one left with a hyphen at the end ("a?" gives "a--world-document.html", whose
+// page is "a-world-document.pdf").
+std::string pdfPageName(const std::string& documentFileName);
+// The name of the print page downloaded when no window opens: the same with ".html".
+std::string printFallbackFileName(const std::string& documentFileName);
 
 }  // namespace lk::exchange
