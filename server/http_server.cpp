@@ -15,6 +15,8 @@
 #include "server/growing_task_queue.h"
 #include "server/guarded_http_server.h"
 #include "server/map_image_route.h"
+#include "server/print_page_store.h"
+#include "server/readable_document_route.h"
 #include "server/request_guard.h"
 #include "server/rpc_errors.h"
 #include "server/rpc_router.h"
@@ -113,7 +115,8 @@ HttpServer::HttpServer(AppContext& app, EmbeddedFiles files)
           .requestDeadline = app.config.requestDeadline,
           .maxRequestBytes = std::max(app.config.maxRpcBodyBytes, exchange::kMaxPackageBytes) + kHeadAllowance,
       })),
-      router_(std::make_unique<RpcRouter>(app)) {
+      router_(std::make_unique<RpcRouter>(app)),
+      printPages_(std::make_unique<PrintPageStore>()) {
   http_->new_task_queue = [] { return new GrowingTaskQueue(kMaxWorkerThreads, kIdleWorkerExit); };
   // Headers and body go out in separate writes; without NODELAY each answer waits for a delayed ACK.
   http_->set_tcp_nodelay(true);
@@ -289,6 +292,73 @@ void HttpServer::installRoutes() {
     } catch (const CoreError& e) {
       sendError(res, e.code(), text::clipForEcho(e.what(), 1024));
     }
+  });
+
+  http_->Get(R"(/rpc/readable-documents/([A-Za-z0-9_-]{1,200})/word)", [this](const httplib::Request& req, httplib::Response& res) {
+    try {
+      auto file = std::make_shared<const WordDocumentFile>(exportWordDocumentFile(app_, router_->coreMutex(), req.matches[1].str()));
+      res.set_header("Content-Disposition", attachmentDisposition(file->fileName, "world-document.doc"));
+      res.set_header("Cache-Control", "no-store");
+      res.set_content_provider(file->text.size(), file->mimeType,
+                               [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 return sink.write(file->text.data() + offset, length);
+                               });
+    } catch (const CoreError& e) {
+      sendError(res, e.code(), e.what());
+    }
+  });
+
+  http_->Post(R"(/rpc/readable-documents/([A-Za-z0-9_-]{1,200})/print-page)",
+              [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& readContent) {
+                std::string body;
+                if (!readBoundedBody(readContent, res, 4096, body)) return;
+                Json args = Json::parse(body.empty() ? std::string("{}") : body, nullptr, false);
+                if (args.is_discarded() || !args.is_object() || (args.contains("mobile") && !args["mobile"].is_boolean())) {
+                  sendError(res, codes::invalidArgument, "The body must be an object whose \"mobile\" is true or false.");
+                  return;
+                }
+                try {
+                  const auto page = preparePrintPage(app_, router_->coreMutex(), *printPages_, req.matches[1].str(),
+                                                     args.value("mobile", false));
+                  sendJson(res, 200, Json{{"result", Json{{"address", kPrintPagePrefix + page.id},
+                                                          {"downloadAddress", "/rpc" + (kPrintPagePrefix + page.id) + "/download"},
+                                                          {"pageName", page.pageName},
+                                                          {"fallbackFileName", page.fallbackFileName}}}});
+                } catch (const CoreError& e) {
+                  sendError(res, e.code(), e.what());
+                }
+              });
+
+  // Opened by a new window, which cannot send the token: the id is the key. The guard has checked
+  // the Host already; the normal security policy applies, so the page's script comes from our files.
+  http_->Get(R"(/print-pages/([0-9a-f]{64}))", [this](const httplib::Request& req, httplib::Response& res) {
+    auto page = printPages_->find(req.matches[1].str());
+    if (!page) {
+      sendError(res, codes::notFound, "This print page has expired. Export the document again.");
+      return;
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_content_provider(page->html.size(), "text/html; charset=utf-8",
+                             [page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(page->html.data() + offset, length);
+                             });
+  });
+
+  http_->Get(R"(/rpc/print-pages/([0-9a-f]{64})/download)", [this](const httplib::Request& req, httplib::Response& res) {
+    auto page = printPages_->find(req.matches[1].str());
+    if (!page) {
+      sendError(res, codes::notFound, "This print page has expired. Export the document again.");
+      return;
+    }
+    std::string script;
+    if (const EmbeddedFiles::File* file = files_.find(kPrintScriptPath)) script = EmbeddedFiles::decompress(*file);
+    auto text = std::make_shared<const std::string>(withInlinePrintScript(page->html, script));
+    res.set_header("Content-Disposition", attachmentDisposition(page->fallbackFileName, "world-document.html"));
+    res.set_header("Cache-Control", "no-store");
+    res.set_content_provider(text->size(), "text/html;charset=utf-8",
+                             [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(text->data() + offset, length);
+                             });
   });
 
   http_->Post(kEntryImportPreviewPath, [this](const httplib::Request& req, httplib::Response& res,

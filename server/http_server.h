@@ -18,6 +18,7 @@ namespace lk::server {
 struct AppContext;
 class RpcRouter;
 class RequestGuard;
+class PrintPageStore;
 
 class HttpServer {
  public:
@@ -48,6 +49,7 @@ class HttpServer {
   std::unique_ptr<httplib::Server> http_;
   std::unique_ptr<RpcRouter> router_;
   std::unique_ptr<RequestGuard> guard_;
+  std::unique_ptr<PrintPageStore> printPages_;
   int port_ = 0;
   std::thread background_;
 };

@@ -16,7 +16,7 @@ std::string importWorldPackageFile(AppContext& app, std::mutex& coreMutex, std::
   return exchange::importWorldText(app.store, text);
 }
 
-std::string attachmentDisposition(const std::string& fileName) {
+std::string attachmentDisposition(const std::string& fileName, const std::string& asciiFallback) {
   static const char* kHex = "0123456789ABCDEF";
   std::string encoded;
   for (unsigned char c : fileName) {
@@ -29,7 +29,7 @@ std::string attachmentDisposition(const std::string& fileName) {
       encoded += kHex[c & 15];
     }
   }
-  return "attachment; filename=\"backup.world\"; filename*=UTF-8''" + encoded;
+  return "attachment; filename=\"" + asciiFallback + "\"; filename*=UTF-8''" + encoded;
 }
 
 }  // namespace lk::server

@@ -27,6 +27,6 @@ WorldPackageFile exportWorldPackageFile(AppContext& app, std::mutex& coreMutex, 
 std::string importWorldPackageFile(AppContext& app, std::mutex& coreMutex, std::string_view text);
 
 // Content-Disposition for a download of that name: an ASCII fallback and the UTF-8 name.
-std::string attachmentDisposition(const std::string& fileName);
+std::string attachmentDisposition(const std::string& fileName, const std::string& asciiFallback = "backup.world");
 
 }  // namespace lk::server
