@@ -92,6 +92,7 @@ int runDesktop(CliOptions options, std::string_view interfacePack) {
   launch.startUrl = server->http.addressWithToken();
   launch.probeScript = readProbe();
   launch.automation = hasEnv("LOREKEEP_DESKTOP_WEBDRIVER");
+  if (const char* printTo = std::getenv("LOREKEEP_DESKTOP_PRINT_TO"); printTo != nullptr) launch.printToFile = printTo;
   std::cout << "砚屿 " << config.identity.version << " is running on " << launch.pageOrigin << std::endl;
   const int status = host::runDesktopWindow(config, launch);
 

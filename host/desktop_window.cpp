@@ -15,6 +15,8 @@
 #include "host/bridge_script.h"
 #include "host/download_keeper.h"
 #include "host/menu_bar.h"
+#include "host/print_address.h"
+#include "host/print_window.h"
 #include "host/system_opener.h"
 
 namespace lk::host {
@@ -54,6 +56,7 @@ class DesktopWindow {
   static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
+  static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void onWebProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
   static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean onSignal(gpointer self);
@@ -118,7 +121,9 @@ void DesktopWindow::buildWebView() {
   bridge_ = std::make_unique<BridgeChannel>(content_, view_, launch_.pageOrigin, config_.siteOrigin, dispatcher_);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+  // The page opens a print window once the core has made the document, when the click that asked for
+  // it may no longer count; "create" below admits only our print pages, so nothing else opens.
+  g_object_set(settings, "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", TRUE,
                "enable-write-console-messages-to-stdout", TRUE, nullptr);
 
   const Rgba& bg = config_.window.background;
@@ -128,8 +133,7 @@ void DesktopWindow::buildWebView() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessGone), this);
-  // "create" is left unhandled: it then yields no new view, so window.open() gives null and callers
-  // take their documented fallbacks.
+  g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
 }
 
 void DesktopWindow::buildWindow() {
@@ -267,6 +271,7 @@ void DesktopWindow::maybeRunProbe() {
 void DesktopWindow::requestClose() {
   if (stage_ != Stage::Open) return;
   stage_ = Stage::Flushing;
+  closePrintWindows();
   gtk_widget_hide(window_);
   armGuard(Stage::Flushing, kFlushGuardSeconds);
   webkit_web_view_call_async_javascript_function(
@@ -355,6 +360,8 @@ gboolean DesktopWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
   const bool ownDocument = self->isInterfaceUri(uri) || uri == "about:blank" || startsWith(uri, "blob:") ||
                            startsWith(uri, "data:");
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && ownDocument) return FALSE;
+  // A print page may open in a window of its own ("create" below makes it).
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && isPrintPageAddress(uri, self->launch_.pageOrigin)) return FALSE;
   // The view never leaves the interface and never opens a second window. A link the page did not
   // hand over itself still reaches the system browser when the user clicked it and it is in scope.
   webkit_policy_decision_ignore(decision);
@@ -368,6 +375,20 @@ gboolean DesktopWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
   }
   std::cerr << "[DesktopHost] navigation refused: " << uri << "\n";
   return TRUE;
+}
+
+// A new window only for our own print pages: a related view with the same settings. Every other
+// request yields no view, so window.open() gives null and the page takes its documented fallback;
+// external addresses reach the system browser through the bridge, never through a window of ours.
+GtkWidget* DesktopWindow::onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer data) {
+  auto* self = static_cast<DesktopWindow*>(data);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (self->stage_ != Stage::Open || uri == nullptr || !isPrintPageAddress(uri, self->launch_.pageOrigin)) {
+    std::cerr << "[DesktopHost] new window refused: " << (uri != nullptr ? uri : "") << "\n";
+    return nullptr;
+  }
+  return openPrintWindow(view, PrintWindowSettings{self->launch_.pageOrigin, &self->config_.urlScope, self->config_.opener,
+                                                   self->launch_.printToFile});
 }
 
 void DesktopWindow::onWebProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {

@@ -17,6 +17,9 @@ struct DesktopLaunch {
   // Test hook: the view may be driven by WebKitWebDriver (which starts this program with
   // WEBKIT_INSPECTOR_SERVER set), so a journey runs in this very window. Off in normal use.
   bool automation = false;
+  // Test hook: a print request of a print window writes this PDF file instead of showing the dialog.
+  // Empty in normal use.
+  std::string printToFile;
 };
 
 // Opens the window and runs the GTK main loop until the user quits or closes the window (or the

@@ -197,9 +197,63 @@ kill -TERM "$pid"; wait "$pid"
 check "second run exit" 0 $?
 pid=""
 
+echo "# third start: the print window prints the world dossier to a PDF file"
+cat > "$work/probe3.js" <<'PROBE'
+const token = localStorage.getItem('lorekeep:session-token') ?? '';
+const post = async (path, body) => {
+  const r = await fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': token }, body: JSON.stringify(body) });
+  return (await r.json()).result;
+};
+const world = await post('/rpc/worldLibrary.createWorld', { input: { name: '雾港群岛' } });
+const modules = await post('/rpc/moduleRepository.listByWorld', { worldId: world.id });
+const people = modules.find((m) => m.name === '人物') ?? modules[0];
+await post('/rpc/entryRepository.create', { entry: { id: 'e_smoke', worldId: world.id, moduleId: people.id, title: '林雾',
+  summary: '守望灯塔的人', notes: '', tags: [], fieldValues: {}, createdAt: '2026-03-01T08:00:00.000Z', updatedAt: '2026-03-01T08:00:00.000Z' } });
+const ticket = await post(`/rpc/readable-documents/${world.id}/print-page`, { mobile: false });
+const out = { address: ticket.address };
+// Only our print pages open a window: an external address goes to the system browser through the
+// bridge, another page of ours gets none.
+window.open('https://site.test/popup');
+out.ownPage = window.open('/app') === null;
+const win = window.open(ticket.address);
+out.opened = win !== null;
+if (win) win.opener = null;
+return out;
+PROBE
+: > "$work/opened.log"
+LOREKEEP_DESKTOP_PRINT_TO="$work/dossier.pdf" LOREKEEP_DESKTOP_PROBE="$work/probe3.js" "$bin" desktop --port "$port" --data-dir "$work/data" > "$work/run3.log" 2> "$work/run3.err" &
+pid=$!
+if wait_for "$work/run3.log" "\[DesktopHost\] probe"; then
+  probe=$(grep "\[DesktopHost\] probe" "$work/run3.log")
+  contains "print page kept under a random id" '"address":"/print-pages/' "$probe"
+  contains "another page of ours opens no window" '"ownPage":true' "$probe"
+  contains "the print page opens a window" '"opened":true' "$probe"
+else
+  echo "FAIL the third probe did not answer"; failures=$((failures + 1))
+fi
+if wait_for "$work/run3.log" "\[DesktopHost\] printed:"; then
+  echo "ok   the print window printed by itself"
+  check "print window titled with the page name" 1 "$(xdotool search --onlyvisible --name '^雾港群岛-world-document.pdf$' | wc -l)"
+  # The CJK font's text layer names some ideographs by their Kangxi radical code points (人 as ⼈);
+  # NFKC folds them back.
+  text=$(pdftotext -enc UTF-8 "$work/dossier.pdf" - 2>&1 | python3 -c 'import sys, unicodedata; print(unicodedata.normalize("NFKC", sys.stdin.read()))')
+  contains "PDF holds the world name" "雾港群岛" "$text"
+  contains "PDF holds a module heading" "人物" "$text"
+  contains "PDF holds the entry" "林雾" "$text"
+  if [[ "$text" == *"保存为 PDF"* ]]; then echo "FAIL the toolbar was printed"; failures=$((failures + 1)); else echo "ok   the toolbar is not printed"; fi
+else
+  echo "FAIL the print window did not print"; failures=$((failures + 1))
+fi
+check "windows: the main one and the print page" 2 "$(xdotool search --onlyvisible --name '.' | wc -l)"
+check "the external address went to the system browser, nothing else" "https://site.test/popup" "$(cat "$work/opened.log")"
+kill -TERM "$pid"; wait "$pid"
+check "third run exit" 0 $?
+pid=""
+
 if ((failures > 0)); then
   echo "--- run1.log"; cat "$work/run1.log"; echo "--- run1.err"; cat "$work/run1.err"
   echo "--- run2.log"; cat "$work/run2.log" 2>/dev/null; echo "--- run2.err"; cat "$work/run2.err" 2>/dev/null
+  echo "--- run3.log"; cat "$work/run3.log" 2>/dev/null; echo "--- run3.err"; cat "$work/run3.err" 2>/dev/null
   echo "$failures check(s) failed"
   exit 1
 fi
