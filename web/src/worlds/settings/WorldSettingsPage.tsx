@@ -115,7 +115,7 @@ export function WorldSettingsPage() {
         </div>
         <div className="lk-settings-actions">
           <Button onClick={() => setGuideOpen(true)}>使用指南</Button>
-          <Link to={`${base}/outcomes`} className="ant-btn ant-btn-default" data-testid="settings-outcomes">
+          <Link to={`${base}/outcomes`} data-testid="settings-outcomes">
             打开世界成果
           </Link>
         </div>

@@ -66,6 +66,35 @@ export const settingsTexts: Record<string, string> = {
   '批量导入：先选择模块，再选择 JSON 文件并预览，确认后才会写入，且只会新增条目。':
     'Bulk import: choose a content type, then a JSON file to preview; nothing is written until you confirm, and only new entries are added.',
   '删除世界：会同时移除模块、条目和关系，无法恢复。': 'Delete world: also removes content types, entries and relations, and cannot be undone.',
+  // The feature catalogue's descriptions, as the core sends them.
+  '把新手路线、功能用途和常见问题放在一起。熟练以后可以隐藏，忘记怎么用时再打开。':
+    'Keeps the beginner’s route, what each feature is for and common questions in one place. Hide it once you know your way; open it again when you forget.',
+  '按标签快速查看相关设定，适合把人物、地点、事件轻量串起来。':
+    'See related settings by tag; a light way to tie characters, places and events together.',
+  '把不同类型的设定收进同一个主题里，比如某个国家、章节或剧情线。':
+    'Gather settings of different kinds under one theme, such as a country, a chapter or a plotline.',
+  '把 Word、Markdown、TXT、聊天记录等旧资料先生成迁移素材卡片，确认后再转成正式设定。':
+    'Turn old material (Word, Markdown, TXT, chat logs) into migration cards first, then into real settings once confirmed.',
+  '给条目或填写项留下旁注、待确认点、灵感和设定依据。批注默认只服务本地创作，不会变成公开评论。':
+    'Leave side notes, open questions, ideas and sources on entries or fields. Notes serve your local writing and never become public comments.',
+  '按时间查看事件、人物经历和重要设定，适合历史线比较多的世界。':
+    'See events, characters’ lives and key settings in time order; suits worlds with a lot of history.',
+  '设置这个世界怎么计算年月日，比如纪元、月份、节日和改历。':
+    'Set how this world counts years, months and days: eras, months, holidays and calendar reforms.',
+  '把人物、势力、地点、事件之间的连接画出来，适合排查关系网。':
+    'Draw the links between characters, factions, places and events; good for untangling a web of relations.',
+  '整理地图图片、区域标注和地点索引，适合有地理结构的世界。':
+    'Organise map pictures, region marks and a place index; suits worlds with a geography.',
+  '检查设定里可能冲突、缺失或指向错误的地方，适合发布前自查。':
+    'Check settings for conflicts, gaps and broken references; a self-check before publishing.',
+  '根据人物关系、地点和势力生成本地偶发事件。资料还少或暂时用不上时可以隐藏，不会删除已保存的灵感。':
+    'Generate local chance events from characters’ relations, places and factions. Hide it while material is thin or you do not need it; saved ideas are kept.',
+  '根据已经整理好的设定生成写作上下文。需要开始写片段或场景时再打开即可。':
+    'Build writing context from the settings you have organised. Turn it on when you start writing passages or scenes.',
+  '记录法律、门规、禁忌、惩罚、条约和组织制度。用不上可以不打开。':
+    'Record laws, house rules, taboos, punishments, treaties and institutions. Leave it off if you do not need it.',
+  '放还在测试中的功能。默认先隐藏，熟悉基础功能后再打开，避免新用户被 Beta 能力打断。':
+    'Holds features still being tested. Hidden by default; turn it on once you know the basics, so Beta features do not get in a new user’s way.',
 };
 
 export const settingsPhraseRules: readonly (readonly [string, string])[] = [
