@@ -116,6 +116,7 @@ describe.skipIf(missing.length > 0)('every page in the desktop window', () => {
     { name: 'collections', path: () => `/world/${worldId}/collections`, zh: '设定包', en: 'Setting Packs' },
     { name: 'consistency', path: () => `/world/${worldId}/consistency`, zh: '设定一致性检查', en: 'Consistency Check' },
     { name: 'settings', path: () => `/world/${worldId}/settings`, zh: '功能与数据', en: 'Features & Data' },
+    { name: 'outcomes', path: () => `/world/${worldId}/outcomes`, zh: '世界档案', en: 'World Dossier' },
     { name: 'annotations', path: () => `/world/${worldId}/annotations`, zh: '创作批注', en: 'Creative Notes', shows: '她认得每一处暗礁' },
     { name: 'map-list', path: () => `/world/${worldId}/map`, zh: '世界地图', en: 'World Map', shows: '群岛全图' },
     { name: 'map-editor', path: () => `/world/${worldId}/map/${mapId}/edit`, zh: '群岛全图', en: '群岛全图', drawn: MAP_SHOWN },

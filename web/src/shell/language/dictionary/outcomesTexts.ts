@@ -25,7 +25,7 @@ export const outcomesTexts: Record<string, string> = {
   '导出或分享前，先找出冲突、缺失和失效的引用。': 'Before exporting or sharing, find conflicts, gaps and broken references.',
   检查当前世界: 'Check This World',
   先打开设定检查: 'Turn On Consistency Check First',
-  受控展示与共创任务: 'Controlled Showcase & Co-creation',
+  受控展示与共创任务: 'Showcase & Co-creation',
   '挑选愿意公开的内容，和合作者一起完善世界。': 'Choose what you are willing to show and build the world further with collaborators.',
   整理分享内容: 'Prepare What to Share',
   管理功能与数据: 'Manage Features & Data',
@@ -38,7 +38,5 @@ export const outcomesTexts: Record<string, string> = {
     'The browser blocked the new window, so a printable HTML file was downloaded instead. Open it and click “保存为 PDF” (Save as PDF). On phones, Word export works better.',
 };
 
-export const outcomesPhraseRules: readonly (readonly [string, string])[] = [
-  ['^(\\d+)\\s*项设定$', '$1 {1:setting|settings}'],
-  ['^(\\d+)\\s*条关系$', '$1 {1:relationship|relationships}'],
-];
+// "{N} 项设定" already has its rule ("{N} entries"); the relation count is worded to match it.
+export const outcomesPhraseRules: readonly (readonly [string, string])[] = [['^(\\d+)\\s*条关系$', '$1 {1:relation|relations}']];
