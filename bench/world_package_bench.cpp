@@ -3,8 +3,11 @@
 // reading the same rows and writing the same documents, the floor we measure ourselves against.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 
+#include "core/exchange/import_plan.h"
 #include "core/exchange/world_exchange.h"
 #include "core/exchange/world_package.h"
 #include "core/store/database.h"
@@ -85,6 +88,40 @@ void BM_ImportWorldPackage(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 BENCHMARK(BM_ImportWorldPackage)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where an import's time goes: reading the file, building the new records, writing each table.
+void BM_ImportWorldPackagePhases(benchmark::State& state) {
+  server();
+  const std::string& text = packageText();
+  lk::store::Database& db = *core().database();
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  std::map<std::string, double> totals;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const Json package = exchange::readWorldPackage(text);
+    auto t1 = Clock::now();
+    exchange::ImportPlan plan = exchange::buildImportPlan(package, db.now(), db.newIdBatch());
+    auto t2 = Clock::now();
+    totals["read"] += ms(t1 - t0);
+    totals["plan"] += ms(t2 - t1);
+    db.transaction([&] {
+      for (const auto& table : plan.tables) {
+        auto w0 = Clock::now();
+        db.table(table.name).addAll(table.records);
+        totals[std::string("write_") + table.name] += ms(Clock::now() - w0);
+      }
+    });
+    totals["total"] += ms(Clock::now() - t0);
+    state.PauseTiming();
+    lk::worlds::WorldLibrary(core()).deleteWorld(plan.worldId);
+    state.ResumeTiming();
+  }
+  for (const auto& [name, sum] : totals) {
+    if (sum / static_cast<double>(state.iterations()) >= 5) state.counters[name] = sum / static_cast<double>(state.iterations());
+  }
+}
+BENCHMARK(BM_ImportWorldPackagePhases)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of the export: every row of the world's tables read as stored, joined into one text.
 void BM_RawSqliteReadWorldRows(benchmark::State& state) {

@@ -71,7 +71,7 @@ std::string importWorldAsNew(store::Store& store, const Json& package) {
   store::Database& db = store::detail::writable(store, "import world");
   ImportPlan plan;
   try {
-    plan = buildImportPlan(package, db.now(), [&](std::string_view prefix) { return db.newId(prefix); });
+    plan = buildImportPlan(package, db.now(), db.newIdBatch());
   } catch (const Json::exception& e) {
     // The check above leaves no odd shape for the rules to trip over; should one slip through, the
     // package is refused rather than half-read.

@@ -1,6 +1,7 @@
 // Identifiers and timestamps of records.
 #include "core/store/clock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -40,6 +41,20 @@ std::string createId(std::string_view prefix) {
     out += hex[b[i] & 0xF];
   }
   return out;
+}
+
+IdMaker createIdBatch() {
+  // Hex digits 0-19 of the UUID are the stem (version and variant bits kept), 20-31 the counter.
+  std::string stem = createId("").substr(1, 24);
+  return [stem = std::move(stem), next = std::uint64_t{0}](std::string_view prefix) mutable {
+    static const char* hex = "0123456789abcdef";
+    std::string out(prefix);
+    out += '_';
+    out += stem;
+    for (int shift = 44; shift >= 0; shift -= 4) out += hex[(next >> shift) & 0xF];
+    ++next;
+    return out;
+  };
 }
 
 }  // namespace lk::store

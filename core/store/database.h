@@ -31,6 +31,8 @@ class Database {
   const Clock& clock() const { return clock_; }
   std::string now() const { return clock_.now(); }
   std::string newId(std::string_view prefix) const { return clock_.newId(prefix); }
+  // A maker of ids for one batch of new records (see createIdBatch).
+  IdMaker newIdBatch() const { return clock_.newIdBatch ? clock_.newIdBatch() : clock_.newId; }
 
   // The record table of that name; throws std::invalid_argument for a name that is not one.
   RecordTable table(std::string_view name);

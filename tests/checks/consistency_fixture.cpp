@@ -20,6 +20,7 @@ store::Clock countingClock() {
     const std::string p(prefix);
     return p + "_" + std::to_string(++(*ids)[p]);
   };
+  c.newIdBatch = nullptr;  // batches count with the fixed ids too
   return c;
 }
 

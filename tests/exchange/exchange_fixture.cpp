@@ -22,6 +22,7 @@ store::Clock countingClock(std::shared_ptr<int> ids, std::shared_ptr<std::string
     std::snprintf(digits, sizeof digits, "%08d", ++*ids);
     return std::string(prefix) + "_" + digits;
   };
+  c.newIdBatch = nullptr;  // batches count with the fixed ids too
   return c;
 }
 

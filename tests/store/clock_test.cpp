@@ -22,6 +22,29 @@ TEST(Clock, IdsArePrefixedLowerCaseUuidVersion4) {
   EXPECT_EQ(store::createId().rfind("id_", 0), 0u);
 }
 
+TEST(Clock, BatchIdsShareAStemCountUpAndStayApartFromOtherBatches) {
+  const std::regex form("[a-z_]+_[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  auto first = store::createIdBatch();
+  auto second = store::createIdBatch();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 300; ++i) ids.push_back(first(i % 2 == 0 ? "entry" : "rel"));
+  std::set<std::string> seen;
+  std::string previous;
+  for (const auto& id : ids) {
+    EXPECT_TRUE(std::regex_match(id, form)) << id;
+    const std::string tail = id.substr(id.find('_') + 1);
+    EXPECT_EQ(tail.substr(0, 24), ids[0].substr(ids[0].find('_') + 1, 24)) << "one stem per batch";
+    // Within a kind the ids sort in the order they were made, so they land side by side.
+    EXPECT_LT(previous, tail);
+    previous = tail;
+    seen.insert(tail);
+  }
+  EXPECT_EQ(seen.size(), ids.size());
+  const std::string other = second("entry");
+  EXPECT_NE(other.substr(0, 30), ids[0].substr(0, 30)) << "another batch draws another stem";
+  EXPECT_EQ(other.substr(other.size() - 12), "000000000000");
+}
+
 TEST(Clock, TimestampsAreUtcWithMilliseconds) {
   using namespace std::chrono;
   struct Case {

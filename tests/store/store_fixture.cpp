@@ -24,6 +24,7 @@ store::Clock FakeClock::clock() const {
     std::snprintf(out, sizeof out, "%06d", ++*n);
     return std::string(prefix) + "_" + out;
   };
+  c.newIdBatch = nullptr;  // batches count with the fixed ids too
   return c;
 }
 

@@ -28,6 +28,7 @@ store::Clock TestClock::clock() const {
     std::snprintf(out, sizeof out, "%06d", ++*n);
     return std::string(prefix) + "_" + out;
   };
+  c.newIdBatch = nullptr;  // batches count with the fixed ids too
   return c;
 }
 
