@@ -53,9 +53,9 @@ void renderTagChips(std::string& out, const Json& tags) {
 void renderEntryCard(std::string& out, const Json& entry, bool characterModule, const std::vector<const Json*>& fields,
                      const ReadableValueContext& context) {
   out += "<article class=\"card\">\n<h5 class=\"entry-title\">";
-  appendHtmlEscaped(out, stringOf(entry, "title"));
+  appendHtmlEscaped(out, textView(entry, "title"));
   out += "</h5>\n";
-  const std::string summary = stringOf(entry, "summary");
+  const std::string_view summary = textView(entry, "summary");
   if (!summary.empty()) {
     out += "<p class=\"summary\">";
     appendHtmlEscaped(out, summary);
@@ -67,21 +67,21 @@ void renderEntryCard(std::string& out, const Json& entry, bool characterModule, 
   if (values != entry.end() && values->is_object() && !values->empty()) {
     bool opened = false;
     for (const Json* field : fields) {
-      const auto value = values->find(stringOf(*field, "key"));
+      const auto value = values->find(textView(*field, "key"));
       if (value == values->end()) continue;
       const std::string text = formatFieldValue(*field, *value, context);
       if (text.empty()) continue;
       if (!opened) out += "<dl class=\"fields\">\n";
       opened = true;
       out += "<dt>";
-      appendHtmlEscaped(out, stringOf(*field, "label"));
+      appendHtmlEscaped(out, textView(*field, "label"));
       out += "</dt><dd>";
       appendHtmlEscaped(out, text);
       out += "</dd>\n";
     }
     if (opened) out += "</dl>\n";
   }
-  const std::string notes = stringOf(entry, "notes");
+  const std::string_view notes = textView(entry, "notes");
   if (!notes.empty()) {
     out += "<p class=\"summary\">";
     appendHtmlEscaped(out, notes);

@@ -11,7 +11,9 @@
 #include "core/exchange/readable_sections.h"
 #include "core/exchange/readable_style.h"
 #include "core/exchange/readable_timeline.h"
+#include "core/store/database.h"
 #include "core/store/repository_support.h"
+#include "core/text/json_fast_parse.h"
 #include "core/time/calendar_regime.h"
 #include "core/time/month_name_resolver.h"
 #include "core/time/temporal_index.h"
@@ -24,9 +26,19 @@ using store::detail::stringOf;
 
 constexpr const char* kTag = "WorldExchangeService";
 
-// The world's records of one table, in the order the table yields them (ascending id).
+// The world's records of one table, in the order the table yields them (ascending id). Each document
+// is parsed straight from the text SQLite hands over by the quick reader (the same values as the
+// library's parse, in a fraction of the time on a large world); a row that is not an object is
+// skipped rather than failing the whole page.
 std::vector<Json> readWorldTable(store::Database& db, const char* table, const std::string& worldId) {
-  return store::detail::parseAll(db.table(table).whereTexts({{"worldId", worldId}}));
+  std::vector<Json> out;
+  auto s = db.connection().prepare(std::string("SELECT doc FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
+  s.bind(1, worldId);
+  while (s.step()) {
+    auto doc = text::parseJsonFast(s.text(0));
+    if (doc && doc->is_object()) out.push_back(std::move(*doc));
+  }
+  return out;
 }
 
 // Everything the page is written from, read once.
@@ -83,9 +95,9 @@ void renderTimeline(std::string& out, const std::vector<ReadableTimelineRow>& ro
 void renderModuleSection(std::string& out, const Json& module, const std::vector<const Json*>& entries,
                          const std::vector<const Json*>& treeNodes, const ReadableValueContext& context) {
   out += "<section class=\"module-section\">\n<h3>";
-  appendHtmlEscaped(out, stringOf(module, "name"));
+  appendHtmlEscaped(out, textView(module, "name"));
   out += "<span class=\"meta\">" + std::to_string(entries.size()) + " 条</span></h3>\n";
-  const std::string description = stringOf(module, "description");
+  const std::string_view description = textView(module, "description");
   if (!description.empty()) paragraph(out, "desc", description);
   if (entries.empty()) {
     out += "<p class=\"empty\">暂无条目。</p>\n</section>\n";
@@ -106,30 +118,22 @@ void renderModuleSection(std::string& out, const Json& module, const std::vector
 
 std::string renderDocument(const WorldRecords& r, const std::string& exportedAt) {
   // Lookups built once for the whole page.
-  std::unordered_map<std::string, std::string> titles;
-  std::unordered_map<std::string, TimelineEntryFacts> timelineEntries;
-  std::unordered_map<std::string, std::vector<const Json*>> entriesByModule;
+  TextIndex titles;
+  std::unordered_map<std::string_view, TimelineEntryFacts> timelineEntries;
+  std::unordered_map<std::string_view, std::vector<const Json*>> entriesByModule;
   titles.reserve(r.entries.size());
   timelineEntries.reserve(r.entries.size());
   for (const Json& e : r.entries) {
-    if (!e.is_object()) continue;
-    const std::string id = stringOf(e, "id");
-    titles.emplace(id, stringOf(e, "title"));
-    entriesByModule[stringOf(e, "moduleId")].push_back(&e);
+    const std::string_view id = textView(e, "id");
+    const std::string_view title = textView(e, "title");
+    titles.emplace(id, title);
+    timelineEntries.emplace(id, TimelineEntryFacts{title, textView(e, "summary")});
+    entriesByModule[textView(e, "moduleId")].push_back(&e);
   }
-  for (const Json& e : r.entries) {
-    if (!e.is_object()) continue;
-    const auto title = e.find("title");
-    const auto summary = e.find("summary");
-    timelineEntries.emplace(stringOf(e, "id"), TimelineEntryFacts{
-        title != e.end() && title->is_string() ? std::string_view(title->get_ref<const std::string&>()) : std::string_view(),
-        summary != e.end() && summary->is_string() ? std::string_view(summary->get_ref<const std::string&>()) : std::string_view()});
-  }
-  std::unordered_map<std::string, std::string> moduleNames;
+  TextIndex moduleNames;
   std::vector<const Json*> modules;
   for (const Json& m : r.modules) {
-    if (!m.is_object()) continue;
-    moduleNames.emplace(stringOf(m, "id"), stringOf(m, "name"));
+    moduleNames.emplace(textView(m, "id"), textView(m, "name"));
     modules.push_back(&m);
   }
   std::vector<time::Regime> regimes;
@@ -137,9 +141,9 @@ std::string renderDocument(const WorldRecords& r, const std::string& exportedAt)
     if (g.is_object()) regimes.push_back(time::readRegime(g, time::RegimeReading::Lenient));
   const time::MonthNameResolver months = time::createMonthNameResolver(regimes);
   const ReadableValueContext context{&titles, &months};
-  std::vector<const Json*> treeNodes;
-  treeNodes.reserve(r.treeNodes.size());
-  for (const Json& n : r.treeNodes) treeNodes.push_back(&n);
+  // Each module's section looks only at the nodes scoped to it.
+  std::unordered_map<std::string_view, std::vector<const Json*>> nodesByScope;
+  for (const Json& n : r.treeNodes) nodesByScope[textView(n, "scopeId")].push_back(&n);
 
   const std::string name = stringOf(r.world, "name");
   std::string out;
@@ -165,8 +169,11 @@ std::string renderDocument(const WorldRecords& r, const std::string& exportedAt)
   out += "<h2>世界观条目</h2>\n";
   static const std::vector<const Json*> none;
   for (const Json* module : sortModulesForDocument(modules)) {
-    const auto own = entriesByModule.find(stringOf(*module, "id"));
-    renderModuleSection(out, *module, own == entriesByModule.end() ? none : own->second, treeNodes, context);
+    const std::string_view id = textView(*module, "id");
+    const auto own = entriesByModule.find(id);
+    const auto nodes = nodesByScope.find(id);
+    renderModuleSection(out, *module, own == entriesByModule.end() ? none : own->second,
+                        nodes == nodesByScope.end() ? none : nodes->second, context);
   }
 
   renderEraSection(out, r.eras, months);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "core/exchange/readable_html.h"
 #include "core/exchange/readable_order.h"
 #include "core/store/repository_support.h"
 #include "core/text/collation.h"
@@ -14,13 +15,17 @@ namespace lk::exchange {
 
 using store::detail::stringOf;
 
+namespace {
+std::string_view view(const Json& record, const char* key) { return textView(record, key); }
+}  // namespace
+
 std::unordered_map<std::string, std::size_t> buildFolderTraversalOrder(const std::vector<const Json*>& folders) {
-  std::unordered_map<std::string, std::size_t> index;  // folder id -> position in the list
-  for (std::size_t i = 0; i < folders.size(); ++i) index.emplace(stringOf(*folders[i], "id"), i);
+  std::unordered_map<std::string_view, std::size_t> index;  // folder id -> position in the list
+  for (std::size_t i = 0; i < folders.size(); ++i) index.emplace(view(*folders[i], "id"), i);
   std::vector<std::vector<std::size_t>> children(folders.size());
   std::vector<std::size_t> roots;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    const auto parent = index.find(stringOf(*folders[i], "parentId"));
+    const auto parent = index.find(view(*folders[i], "parentId"));
     if (parent == index.end()) roots.push_back(i);
     else children[parent->second].push_back(i);
   }
@@ -49,15 +54,15 @@ std::unordered_map<std::string, std::size_t> buildFolderTraversalOrder(const std
 namespace {
 
 bool isNode(const Json& node, const char* treeType, const char* scopeType, const std::string& scopeId) {
-  return node.is_object() && stringOf(node, "treeType") == treeType && stringOf(node, "scopeType") == scopeType &&
-         stringOf(node, "scopeId") == scopeId;
+  return node.is_object() && view(node, "treeType") == treeType && view(node, "scopeType") == scopeType &&
+         view(node, "scopeId") == scopeId;
 }
 
 // Titles from the top folder down to this one; a folder met twice (a cycle) ends the walk upwards.
-std::string folderPath(const std::string& folderId, const std::unordered_map<std::string, const Json*>& folders) {
+std::string folderPath(std::string_view folderId, const std::unordered_map<std::string_view, const Json*>& folders) {
   std::vector<const std::string*> titles;
-  std::unordered_set<std::string> walked;
-  std::string id = folderId;
+  std::unordered_set<std::string_view> walked;
+  std::string_view id = folderId;
   while (true) {
     const auto it = folders.find(id);
     if (it == folders.end() || !walked.insert(id).second) break;
@@ -65,7 +70,7 @@ std::string folderPath(const std::string& folderId, const std::unordered_map<std
     const auto title = folder.find("title");
     if (title != folder.end() && title->is_string() && !text::isBlank(title->get_ref<const std::string&>()))
       titles.push_back(&title->get_ref<const std::string&>());
-    id = stringOf(folder, "parentId");
+    id = view(folder, "parentId");
   }
   if (titles.empty()) return kUnnamedFolderTitle;
   std::string path;
@@ -85,19 +90,19 @@ std::vector<ReadableEntryGroup> buildReadableEntryGroups(const std::string& modu
   std::vector<const Json*> entryNodes;
   for (const Json* n : treeNodes) {
     if (!isNode(*n, "moduleEntryTree", "module", moduleId)) continue;
-    const std::string type = stringOf(*n, "nodeType");
+    const std::string_view type = view(*n, "nodeType");
     if (type == "folder") folderList.push_back(n);
     else if (type == "entry") entryNodes.push_back(n);
   }
   folderList = sortNodesForDocument(folderList);
   const auto preorder = buildFolderTraversalOrder(folderList);
-  std::unordered_map<std::string, const Json*> folders;
-  for (const Json* f : folderList) folders.emplace(stringOf(*f, "id"), f);
+  std::unordered_map<std::string_view, const Json*> folders;
+  for (const Json* f : folderList) folders.emplace(view(*f, "id"), f);
 
   // The first node (in document folder order) placing each of the module's entries; its rank is its
   // position in that order.
-  std::unordered_map<std::string, std::size_t> entryPosition;
-  for (std::size_t i = 0; i < entries.size(); ++i) entryPosition.emplace(stringOf(*entries[i], "id"), i);
+  std::unordered_map<std::string_view, std::size_t> entryPosition;
+  for (std::size_t i = 0; i < entries.size(); ++i) entryPosition.emplace(view(*entries[i], "id"), i);
   struct Placement {
     const Json* node = nullptr;
     std::size_t rank = 0;
@@ -106,7 +111,7 @@ std::vector<ReadableEntryGroup> buildReadableEntryGroups(const std::string& modu
   if (!entryNodes.empty()) {
     entryNodes = sortNodesForDocument(entryNodes);
     for (std::size_t rank = 0; rank < entryNodes.size(); ++rank) {
-      const auto at = entryPosition.find(stringOf(*entryNodes[rank], "refId"));
+      const auto at = entryPosition.find(view(*entryNodes[rank], "refId"));
       if (at != entryPosition.end() && placement[at->second].node == nullptr) placement[at->second] = {entryNodes[rank], rank};
     }
   }
@@ -117,24 +122,24 @@ std::vector<ReadableEntryGroup> buildReadableEntryGroups(const std::string& modu
     std::string titleKey;
     std::vector<std::size_t> members;  // positions in `entries`
   };
-  std::unordered_map<std::string, std::size_t> groupOf;  // folder id ("" uncategorised) -> building
+  std::unordered_map<std::string_view, std::size_t> groupOf;  // folder id ("" uncategorised) -> building
   std::vector<Building> building;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::string folderId;
+    std::string_view folderId;
     if (placement[i].node) {
-      folderId = stringOf(*placement[i].node, "parentId");
-      if (!folders.contains(folderId)) folderId.clear();
+      folderId = view(*placement[i].node, "parentId");
+      if (!folders.contains(folderId)) folderId = {};
     }
     auto [slot, added] = groupOf.emplace(folderId, building.size());
     if (added) {
       Building b;
-      b.group.id = folderId;
+      b.group.id = std::string(folderId);
       if (folderId.empty()) {
         b.group.title = kUncategorisedTitle;
         b.orderKey = std::numeric_limits<std::size_t>::max();
       } else {
         b.group.title = folderPath(folderId, folders);
-        b.orderKey = preorder.at(folderId);
+        b.orderKey = preorder.at(std::string(folderId));
       }
       b.titleKey = text::zhSortKey(b.group.title);
       building.push_back(std::move(b));

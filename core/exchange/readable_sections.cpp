@@ -91,22 +91,22 @@ void renderHolidaySection(std::string& out, const std::vector<Json>& holidays) {
 }
 
 void renderRelationSection(std::string& out, const std::vector<Json>& relations,
-                           const std::unordered_map<std::string, std::string>& titles) {
+                           const TextIndex& titles) {
   heading(out, "关系记录");
   if (relations.empty()) return empty(out, "暂无关系记录。");
   tableHead(out, {"来源", "关系", "来源称谓", "目标", "目标称谓", "备注"});
   const auto title = [&](const Json& r, const char* key) -> std::string_view {
-    const auto it = titles.find(stringOf(r, key));
-    return it == titles.end() || it->second.empty() ? std::string_view("未知条目") : std::string_view(it->second);
+    const auto it = titles.find(textView(r, key));
+    return it == titles.end() || it->second.empty() ? std::string_view("未知条目") : it->second;
   };
   for (const Json& r : relations) {
     out += "<tr>";
     cell(out, title(r, "fromEntryId"));
-    cell(out, stringOf(r, "relationType"));
-    cell(out, stringOf(r, "fromRoleLabel"));
+    cell(out, textView(r, "relationType"));
+    cell(out, textView(r, "fromRoleLabel"));
     cell(out, title(r, "toEntryId"));
-    cell(out, stringOf(r, "toRoleLabel"));
-    cell(out, stringOf(r, "note"));
+    cell(out, textView(r, "toRoleLabel"));
+    cell(out, textView(r, "note"));
     out += "</tr>\n";
   }
   out += kTableEnd;
@@ -116,11 +116,11 @@ void renderMapSection(std::string& out, const std::vector<Json>& maps, const std
                       const std::vector<Json>& features) {
   heading(out, "世界地图索引");
   if (maps.empty()) return empty(out, "暂无地图。");
-  std::unordered_map<std::string, std::size_t> layerCount, featureCount;
-  for (const Json& l : layers) ++layerCount[stringOf(l, "mapId")];
-  for (const Json& f : features) ++featureCount[stringOf(f, "mapId")];
+  std::unordered_map<std::string_view, std::size_t> layerCount, featureCount;
+  for (const Json& l : layers) ++layerCount[textView(l, "mapId")];
+  for (const Json& f : features) ++featureCount[textView(f, "mapId")];
   for (const Json& m : maps) {
-    const std::string id = stringOf(m, "id");
+    const std::string_view id = textView(m, "id");
     out += "<article class=\"card\">\n<h5 class=\"entry-title\">";
     appendHtmlEscaped(out, stringOf(m, "name"));
     out += "</h5>\n";

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/exchange/readable_html.h"
 #include "core/exchange/readable_values.h"
 #include "core/text/json.h"
 
@@ -15,7 +16,7 @@ void renderEraSection(std::string& out, const std::vector<Json>& eras, const tim
 void renderHolidaySection(std::string& out, const std::vector<Json>& holidays);
 // `titles` maps every entry of the world to its title.
 void renderRelationSection(std::string& out, const std::vector<Json>& relations,
-                           const std::unordered_map<std::string, std::string>& titles);
+                           const TextIndex& titles);
 void renderMapSection(std::string& out, const std::vector<Json>& maps, const std::vector<Json>& layers,
                       const std::vector<Json>& features);
 void renderWikiSection(std::string& out, const std::vector<Json>& wikiEntries);

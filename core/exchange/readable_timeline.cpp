@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "core/store/repository_support.h"
+#include "core/exchange/readable_html.h"
+#include "core/exchange/readable_order.h"
 #include "core/text/collation.h"
 #include "core/text/js_string.h"
 #include "core/time/absolute_day.h"
@@ -11,7 +12,6 @@
 
 namespace lk::exchange {
 
-using store::detail::stringOf;
 
 std::string formatIndexedDayForDocument(std::int64_t day, std::span<const time::Regime> regimes,
                                         std::string_view precision, std::string_view confidence) {
@@ -21,15 +21,22 @@ std::string formatIndexedDayForDocument(std::int64_t day, std::span<const time::
 namespace {
 
 // The member, or the fallback member when the first is missing or empty.
-std::string either(const Json& row, const char* key, const char* fallback) {
-  std::string value = stringOf(row, key);
-  return value.empty() ? stringOf(row, fallback) : value;
+std::string_view either(const Json& row, const char* key, const char* fallback) {
+  const std::string_view value = textView(row, key);
+  return value.empty() ? textView(row, fallback) : value;
+}
+
+// The member, or null, without copying it.
+const Json& member(const Json& row, const char* key) {
+  static const Json none;
+  const auto it = row.find(key);
+  return it == row.end() ? none : *it;
 }
 
 }  // namespace
 
 std::string formatTemporalIndexForDocument(const Json& row, std::int64_t sortDay, std::span<const time::Regime> regimes) {
-  const std::int64_t endDay = time::parseAbsoluteDay(row.value("absoluteDayEnd", Json())).value_or(sortDay);
+  const std::int64_t endDay = time::parseAbsoluteDay(member(row, "absoluteDayEnd")).value_or(sortDay);
   const std::int64_t low = std::min(sortDay, endDay);
   const std::int64_t high = std::max(sortDay, endDay);
   std::string lowText = formatIndexedDayForDocument(low, regimes, either(row, "startPrecision", "precision"),
@@ -39,45 +46,47 @@ std::string formatTemporalIndexForDocument(const Json& row, std::int64_t sortDay
            formatIndexedDayForDocument(high, regimes, either(row, "endPrecision", "precision"),
                                        either(row, "endConfidence", "confidence"));
   }
-  const std::string snapshot = text::jsTrim(stringOf(row, "displaySnapshot"));
+  const std::string snapshot = text::jsTrim(textView(row, "displaySnapshot"));
   return snapshot.empty() ? lowText : snapshot;
 }
 
 std::vector<ReadableTimelineRow> buildReadableTimelineRows(
-    const std::vector<Json>& indexRows, const std::unordered_map<std::string, TimelineEntryFacts>& entries,
-    const std::unordered_map<std::string, std::string>& moduleNames, std::span<const time::Regime> regimes) {
+    const std::vector<Json>& indexRows, const std::unordered_map<std::string_view, TimelineEntryFacts>& entries,
+    const std::unordered_map<std::string_view, std::string_view>& moduleNames, std::span<const time::Regime> regimes) {
   struct Kept {
     std::int64_t day;
     bool primary;
-    std::string labelKey;
+    std::string_view label;
     const Json* row;
     const TimelineEntryFacts* entry;
   };
   std::vector<Kept> kept;
   kept.reserve(indexRows.size());
   for (const Json& row : indexRows) {
-    if (!row.is_object() || stringOf(row, "precision") == "unknown") continue;
-    auto day = time::parseAbsoluteDay(row.value("absoluteDayStart", Json()));
-    if (!day) day = time::parseAbsoluteDay(row.value("absoluteDayEnd", Json()));
+    if (!row.is_object() || textView(row, "precision") == "unknown") continue;
+    auto day = time::parseAbsoluteDay(member(row, "absoluteDayStart"));
+    if (!day) day = time::parseAbsoluteDay(member(row, "absoluteDayEnd"));
     if (!day) continue;
-    const auto entry = entries.find(stringOf(row, "entryId"));
+    const auto entry = entries.find(textView(row, "entryId"));
     if (entry == entries.end()) continue;
-    kept.push_back({*day, row.value("isPrimaryTime", Json(false)) == true,
-                    text::zhSortKey(either(row, "fieldLabel", "fieldKey")), &row, &entry->second});
+    const auto primary = row.find("isPrimaryTime");
+    kept.push_back({*day, primary != row.end() && *primary == true, either(row, "fieldLabel", "fieldKey"), &row, &entry->second});
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-    if (a.day != b.day) return a.day < b.day;
-    if (a.primary != b.primary) return a.primary;
-    return a.labelKey < b.labelKey;
-  });
+  sortWithCollation(
+      kept,
+      [](const Kept& a, const Kept& b) {
+        if (a.day != b.day) return a.day < b.day;
+        return a.primary && !b.primary;
+      },
+      [](const Kept& k) -> std::string_view { return k.label; }, [](const Kept&, const Kept&) { return false; });
   std::vector<ReadableTimelineRow> rows;
   rows.reserve(kept.size());
   for (const Kept& k : kept) {
     ReadableTimelineRow r;
     r.time = formatTemporalIndexForDocument(*k.row, k.day, regimes);
     r.title = k.entry->title.empty() ? "未命名条目" : std::string(k.entry->title);
-    const auto module = moduleNames.find(stringOf(*k.row, "moduleId"));
-    r.module = module == moduleNames.end() ? "未知模块" : module->second;
+    const auto module = moduleNames.find(textView(*k.row, "moduleId"));
+    r.module = module == moduleNames.end() ? std::string("未知模块") : std::string(module->second);
     r.summary = std::string(k.entry->summary);
     rows.push_back(std::move(r));
   }

@@ -41,7 +41,7 @@ struct TimelineEntryFacts {
 // The rows with a known precision and a sort day (the start, else the end), by day, primary times
 // first, then field label (else key) in Chinese collation; rows of missing entries are dropped.
 std::vector<ReadableTimelineRow> buildReadableTimelineRows(
-    const std::vector<Json>& indexRows, const std::unordered_map<std::string, TimelineEntryFacts>& entries,
-    const std::unordered_map<std::string, std::string>& moduleNames, std::span<const time::Regime> regimes);
+    const std::vector<Json>& indexRows, const std::unordered_map<std::string_view, TimelineEntryFacts>& entries,
+    const std::unordered_map<std::string_view, std::string_view>& moduleNames, std::span<const time::Regime> regimes);
 
 }  // namespace lk::exchange

@@ -2,7 +2,6 @@
 #include "core/exchange/readable_values.h"
 
 #include "core/exchange/readable_html.h"
-#include "core/store/repository_support.h"
 #include "core/text/js_string.h"
 #include "core/time/date_format.h"
 
@@ -16,7 +15,7 @@ const std::string* stringMember(const Json& object, const char* key) {
   return it != object.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
 }
 
-const std::string* titleOf(const ReadableValueContext& context, const std::string& id) {
+const std::string_view* titleOf(const ReadableValueContext& context, std::string_view id) {
   if (!context.titles) return nullptr;
   const auto it = context.titles->find(id);
   return it == context.titles->end() ? nullptr : &it->second;
@@ -24,8 +23,8 @@ const std::string* titleOf(const ReadableValueContext& context, const std::strin
 
 std::string referenceById(const std::string& id, const ReadableValueContext& context) {
   if (id.empty()) return {};
-  const std::string* title = titleOf(context, id);
-  return title ? *title : missingReferenceText(id);
+  const std::string_view* title = titleOf(context, id);
+  return title ? std::string(*title) : missingReferenceText(id);
 }
 
 template <typename Format>
@@ -77,14 +76,14 @@ std::string formatValue(const Json& value, const ReadableValueContext& context) 
     for (const char* key : {"displaySnapshot", "label", "title", "name"})
       if (const std::string* text = stringMember(value, key); text && !text::isBlank(*text)) return *text;
     if (const std::string* id = referencedId(value))
-      if (const std::string* title = titleOf(context, *id)) return *title;
+      if (const std::string_view* title = titleOf(context, *id)) return std::string(*title);
     return kComplexValueText;
   }
   return plainText(value);
 }
 
 std::string formatFieldValue(const Json& field, const Json& value, const ReadableValueContext& context) {
-  if (store::detail::stringOf(field, "type") == "entryRef") return formatEntryReferenceValue(value, context);
+  if (textView(field, "type") == "entryRef") return formatEntryReferenceValue(value, context);
   return formatValue(value, context);
 }
 

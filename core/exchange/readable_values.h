@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/exchange/readable_html.h"
 #include "core/text/json.h"
 #include "core/time/month_name_resolver.h"
 
@@ -15,7 +16,7 @@ inline constexpr const char* kComplexValueText = "复杂内容暂不能直接显
 
 // What formatting looks up: every entry's title by id, and the month names of the world's regimes.
 struct ReadableValueContext {
-  const std::unordered_map<std::string, std::string>* titles = nullptr;
+  const TextIndex* titles = nullptr;
   const time::MonthNameResolver* monthNames = nullptr;
 };
 

@@ -401,8 +401,8 @@ TEST(ReadableDocumentDays, DayLabelsTable) {
 }
 
 TEST(ReadableDocumentTimeline, RowsAreKeptSortedAndLabelled) {
-  const std::unordered_map<std::string, exchange::TimelineEntryFacts> entries = {{"e1", {"", "摘要"}}, {"e2", {"乙", ""}}};
-  const std::unordered_map<std::string, std::string> modules = {{"m", "模块"}};
+  const std::unordered_map<std::string_view, exchange::TimelineEntryFacts> entries = {{"e1", {"", "摘要"}}, {"e2", {"乙", ""}}};
+  const exchange::TextIndex modules = {{"m", "模块"}};
   const std::vector<Json> rows = {
       {{"entryId", "e1"}, {"moduleId", "m"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldLabel", "乙"}, {"displaySnapshot", "b"}},
       {{"entryId", "e1"}, {"moduleId", "gone"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldKey", "甲"}, {"displaySnapshot", "a"}},
@@ -420,7 +420,7 @@ TEST(ReadableDocumentTimeline, RowsAreKeptSortedAndLabelled) {
 }
 
 TEST(ReadableDocumentValues, FormattingTable) {
-  const std::unordered_map<std::string, std::string> titles = {{"entry_a", "甲"}, {"entry_empty", ""}};
+  const exchange::TextIndex titles = {{"entry_a", "甲"}, {"entry_empty", ""}};
   const time::MonthNameResolver months = [](const Json& v) -> std::optional<std::string> {
     if (v.value("monthOrder", Json()) == 2) return std::string("花月");
     return std::nullopt;
