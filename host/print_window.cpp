@@ -151,8 +151,25 @@ GtkWidget* openPrintWindow(WebKitWebView* parent, const PrintWindowSettings& set
 }
 
 void closePrintWindows() {
-  const std::set<GtkWidget*> windows = openWindows();
-  for (GtkWidget* w : windows) gtk_widget_destroy(w);
+  // A print dialog runs its own loop, inside which this may be called (the program told to stop), and
+  // the page's process waits for it: it is cancelled first, and the windows go once WebKit has left
+  // that loop, so nothing it still holds is destroyed under it.
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* l = toplevels; l != nullptr; l = l->next) {
+    GtkWindow* w = GTK_WINDOW(l->data);
+    GtkWindow* parent = gtk_window_get_transient_for(w);
+    if (GTK_IS_DIALOG(w) && parent != nullptr && openWindows().count(GTK_WIDGET(parent)) > 0) {
+      gtk_dialog_response(GTK_DIALOG(w), GTK_RESPONSE_CANCEL);
+    }
+  }
+  g_list_free(toplevels);
+  g_idle_add(
+      [](gpointer) -> gboolean {
+        const std::set<GtkWidget*> windows = openWindows();
+        for (GtkWidget* w : windows) gtk_widget_destroy(w);
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 }
 
 }  // namespace lk::host

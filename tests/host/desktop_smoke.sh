@@ -250,10 +250,44 @@ kill -TERM "$pid"; wait "$pid"
 check "third run exit" 0 $?
 pid=""
 
+echo "# fourth start: without the hook, the print request shows GTK's print dialog"
+cat > "$work/probe4.js" <<'PROBE'
+const token = localStorage.getItem('lorekeep:session-token') ?? '';
+const post = async (path, body) => {
+  const r = await fetch(path, { method: 'POST', headers: { 'Content-Type': 'application/json', 'X-Lorekeep-Token': token }, body: JSON.stringify(body) });
+  return (await r.json()).result;
+};
+const worlds = await post('/rpc/worldRepository.listWorlds', {});
+const ticket = await post(`/rpc/readable-documents/${worlds[0].id}/print-page`, { mobile: false });
+return { opened: window.open(ticket.address) !== null };
+PROBE
+LOREKEEP_DESKTOP_PROBE="$work/probe4.js" "$bin" desktop --port "$port" --data-dir "$work/data" > "$work/run4.log" 2> "$work/run4.err" &
+pid=$!
+dialog=""
+if wait_for "$work/run4.log" "\[DesktopHost\] probe"; then
+  contains "the print page opens a window" '"opened":true' "$(grep "\[DesktopHost\] probe" "$work/run4.log")"
+  for _ in $(seq 1 60); do
+    dialog=$(xdotool search --onlyvisible --name '^(Print|打印)$' 2>/dev/null | head -1)
+    [[ -n "$dialog" ]] && break
+    sleep 0.5
+  done
+fi
+if [[ -n "$dialog" ]]; then echo "ok   the print dialog is shown"; else echo "FAIL no print dialog"; failures=$((failures + 1)); fi
+# Told to stop while the dialog is open, the program cancels it and closes in order (bounded: a
+# dialog left running would keep it alive).
+kill -TERM "$pid"
+for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+if kill -0 "$pid" 2>/dev/null; then echo "FAIL still running with the dialog open"; failures=$((failures + 1)); kill -KILL "$pid"; fi
+wait "$pid"
+check "fourth run exit with the dialog open" 0 $?
+pid=""
+contains "server stopped after the dialog" "砚屿 stopped" "$(cat "$work/run4.log")"
+
 if ((failures > 0)); then
   echo "--- run1.log"; cat "$work/run1.log"; echo "--- run1.err"; cat "$work/run1.err"
   echo "--- run2.log"; cat "$work/run2.log" 2>/dev/null; echo "--- run2.err"; cat "$work/run2.err" 2>/dev/null
   echo "--- run3.log"; cat "$work/run3.log" 2>/dev/null; echo "--- run3.err"; cat "$work/run3.err" 2>/dev/null
+  echo "--- run4.log"; cat "$work/run4.log" 2>/dev/null; echo "--- run4.err"; cat "$work/run4.err" 2>/dev/null
   echo "$failures check(s) failed"
   exit 1
 fi
