@@ -406,7 +406,7 @@ TEST(ReadableDocumentTimeline, RowsAreKeptSortedAndLabelled) {
   const std::vector<Json> rows = {
       {{"entryId", "e1"}, {"moduleId", "m"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldLabel", "乙"}, {"displaySnapshot", "b"}},
       {{"entryId", "e1"}, {"moduleId", "gone"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldKey", "甲"}, {"displaySnapshot", "a"}},
-      {{"entryId", "e2"}, {"moduleId", "m"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldLabel", "丙"}, {"isPrimaryTime", true}, {"displaySnapshot", "p"}},
+      {{"entryId", "e2"}, {"moduleId", "m"}, {"absoluteDayStart", "5"}, {"precision", "exact_day"}, {"fieldLabel", "醉"}, {"isPrimaryTime", true}, {"displaySnapshot", "p"}},
       {{"entryId", "e2"}, {"moduleId", "m"}, {"absoluteDayEnd", "3"}, {"precision", "exact_day"}, {"displaySnapshot", "end only"}},
       {{"entryId", "e2"}, {"moduleId", "m"}, {"absoluteDayStart", "1"}, {"precision", "unknown"}, {"displaySnapshot", "unknown"}},
       {{"entryId", "e2"}, {"moduleId", "m"}, {"absoluteDayStart", ""}, {"precision", "exact_day"}, {"displaySnapshot", "undated"}},
