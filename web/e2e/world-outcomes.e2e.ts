@@ -1,8 +1,9 @@
 // The world outcomes page in the browser: the dossier exported as Word (file name and type; the .doc
 // read back by xmllint and by Python's HTML parser), then as PDF (a new window with the toolbar that
 // asks to print once, no security-policy refusal), the print page printed to PDF by Chromium and read
-// back by pdftotext; the download instead when no window opens, the guard against a second export,
-// the empty world, the cards that follow the feature switches, and the page in English.
+// back by pdftotext; a phone-sized window that does not print by itself; the download instead when no
+// window opens, the guard against a second export, the empty world, the cards that follow the feature
+// switches, and the page in English.
 // The pages are photographed in Chinese and English to $LOREKEEP_SHOTS when it is set.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -184,6 +185,25 @@ p = Headings(); p.feed(open(sys.argv[1], encoding='utf-8').read()); print(json.d
     expect(faults.slice(before)).toEqual([]);
     await popup.close();
     await page.close();
+  });
+
+  it('on a phone-sized window the print page waits for the button and says so', async () => {
+    const phone = await signedInContext(browser, program, { viewport: { width: 390, height: 844 } });
+    await phone.addInitScript(COUNT_PRINTS);
+    const page = await phone.newPage();
+    await page.goto(`${program.origin}/world/${worldId}/outcomes`);
+    await page.getByTestId('outcomes-dossier').waitFor();
+    await shot(page, 'world-outcomes-phone-zh.png');
+    const [popup] = await Promise.all([phone.waitForEvent('page'), page.getByTestId('outcomes-export-pdf').click()]);
+    await popup.waitForLoadState('load');
+    await expect(popup.locator('.lk-print-toolbar').textContent()).resolves.toContain(
+      '移动端已关闭自动打印，建议点按钮手动保存，或改用 Word 导出。',
+    );
+    await popup.waitForTimeout(1000);
+    await expect(popup.evaluate(() => (window as unknown as { __prints: number }).__prints)).resolves.toBe(0);
+    await popup.getByRole('button', { name: '保存为 PDF' }).click();
+    await expect(popup.evaluate(() => (window as unknown as { __prints: number }).__prints)).resolves.toBe(1);
+    await phone.close();
   });
 
   it('downloads the print page and says why when no window opens', async () => {
