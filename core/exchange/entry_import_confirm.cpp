@@ -38,6 +38,8 @@ EntryImportResult confirmEntryImport(store::Store& store, const EntryImportPrevi
       EntryImportResult result{preview.worldId, preview.moduleId, text::textOf(module, "name"), {}};
       result.entryIds.reserve(total);
       auto table = db.table("entries");
+      // The new entries hold no index rows yet: their rows are only added.
+      const auto indexEntry = time::temporalIndexStore::newEntryIndexer(db, preview.worldId, preview.moduleId, fields);
       std::vector<Json> batch;
       batch.reserve(kBatch);
       for (std::size_t start = 0; start < total; start += kBatch) {
@@ -61,8 +63,7 @@ EntryImportResult confirmEntryImport(store::Store& store, const EntryImportPrevi
         }
         table.addAll(batch);
         for (std::size_t i = start; i < end; ++i) {
-          time::temporalIndexStore::replaceForEntry(db, preview.worldId, preview.moduleId, result.entryIds[i], fields,
-                                                    preview.entries[i].fieldValues);
+          indexEntry(result.entryIds[i], preview.entries[i].fieldValues);
           if (progress) progress(i + 1, total);
         }
       }

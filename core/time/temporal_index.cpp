@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -197,6 +198,14 @@ std::vector<Json> replaceForEntry(store::Database& db, const std::string& worldI
     indexer.finish();
     return rows;
   });
+}
+
+std::function<std::size_t(const std::string&, const Json&)> newEntryIndexer(store::Database& db, const std::string& worldId,
+                                                                            const std::string& moduleId, const Json& fields) {
+  auto indexer = std::make_shared<Indexer>(db, worldId);
+  return [indexer, moduleId, fields](const std::string& entryId, const Json& fieldValues) {
+    return indexer->index(moduleId, entryId, fields, fieldValues).size();
+  };
 }
 
 std::size_t rebuildForModule(store::Database& db, const std::string& moduleId) {

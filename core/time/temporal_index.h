@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ namespace temporalIndexStore {
 std::vector<Json> replaceForEntry(store::Database& db, const std::string& worldId, const std::string& moduleId,
                                   const std::string& entryId, const Json& fields, const Json& fieldValues);
 std::size_t rebuildForModule(store::Database& db, const std::string& moduleId);
+// Indexes entries of the module just added in the caller's transaction, which hold no rows yet: the
+// world's calendars are read once for all of them. Call the answer with each entry's id and field
+// values; it returns how many rows the entry got. Without the per-entry lookups and savepoints of
+// replaceForEntry, a bulk import's rows cost only their inserts.
+std::function<std::size_t(const std::string& entryId, const Json& fieldValues)> newEntryIndexer(
+    store::Database& db, const std::string& worldId, const std::string& moduleId, const Json& fields);
 std::size_t rebuildForWorld(store::Database& db, const std::string& worldId);
 }  // namespace temporalIndexStore
 
