@@ -59,13 +59,21 @@ bool isNode(const Json& node, const char* treeType, const char* scopeType, const
 }
 
 // Titles from the top folder down to this one; a folder met twice (a cycle) ends the walk upwards.
+// Blank titles are left out. A path deeper than kMaxFolderPathDepth keeps its lowest folders behind
+// "… / ": every group repeats its whole path, so an imported chain thousands of folders deep would
+// otherwise make the page grow with the square of its depth.
 std::string folderPath(std::string_view folderId, const std::unordered_map<std::string_view, const Json*>& folders) {
   std::vector<const std::string*> titles;
   std::unordered_set<std::string_view> walked;
   std::string_view id = folderId;
+  bool cut = false;
   while (true) {
     const auto it = folders.find(id);
     if (it == folders.end() || !walked.insert(id).second) break;
+    if (walked.size() > kMaxFolderPathDepth) {
+      cut = true;
+      break;
+    }
     const Json& folder = *it->second;
     const auto title = folder.find("title");
     if (title != folder.end() && title->is_string() && !text::isBlank(title->get_ref<const std::string&>()))
@@ -73,7 +81,7 @@ std::string folderPath(std::string_view folderId, const std::unordered_map<std::
     id = view(folder, "parentId");
   }
   if (titles.empty()) return kUnnamedFolderTitle;
-  std::string path;
+  std::string path = cut ? "…" : "";
   for (auto t = titles.rbegin(); t != titles.rend(); ++t) {
     if (!path.empty()) path += " / ";
     path += **t;

@@ -13,6 +13,8 @@ namespace lk::exchange {
 
 inline constexpr const char* kUncategorisedTitle = "未归类";
 inline constexpr const char* kUnnamedFolderTitle = "未命名分类";
+// The most folders a group's path names; a deeper path starts with "… / " and its lowest folders.
+inline constexpr std::size_t kMaxFolderPathDepth = 64;
 
 // Pre-order numbers of folders given in document folder order: roots (folders whose parent is not
 // among them) in that order, each folder numbered on its first visit and then its children (in the same

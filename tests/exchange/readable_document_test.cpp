@@ -502,6 +502,61 @@ TEST(ReadableDocumentGroups, DeepChainIsWalkedWithoutRecursion) {
   EXPECT_EQ(order.at("f199999"), 199999u);
 }
 
+// Nodes of one module's entry tree for the grouping cases below.
+Json folderNode(const std::string& id, const Json& parent, const std::string& title, int sortOrder = 0) {
+  return {{"id", id}, {"treeType", "moduleEntryTree"}, {"scopeType", "module"}, {"scopeId", "m"}, {"nodeType", "folder"},
+          {"title", title}, {"parentId", parent}, {"sortOrder", sortOrder}};
+}
+Json entryNode(const std::string& id, const Json& parent, const std::string& entry, int sortOrder) {
+  return {{"id", id}, {"treeType", "moduleEntryTree"}, {"scopeType", "module"}, {"scopeId", "m"}, {"nodeType", "entry"},
+          {"parentId", parent}, {"refId", entry}, {"sortOrder", sortOrder}};
+}
+
+TEST(ReadableDocumentGroups, GroupsTable) {
+  std::vector<Json> deep;
+  for (int i = 0; i < 70; ++i)
+    deep.push_back(folderNode("d" + std::to_string(i), i == 0 ? Json() : Json("d" + std::to_string(i - 1)), "层" + std::to_string(i)));
+  deep.push_back(entryNode("n_deep", "d69", "e1", 0));
+  std::string deepTitle = "…";
+  for (int i = 6; i < 70; ++i) deepTitle += " / 层" + std::to_string(i);
+
+  struct Case {
+    const char* name;
+    std::vector<Json> nodes;
+    std::vector<std::string> want;  // "title:entry,entry" per group, in order
+  };
+  const std::vector<Case> cases = {
+      {"no nodes: one uncategorised group", {}, {"未归类:e1,e2"}},
+      {"blank folder title", {folderNode("f", nullptr, " "), entryNode("n1", "f", "e1", 0)}, {"未命名分类:e1", "未归类:e2"}},
+      {"blank folder inside a path is skipped",
+       {folderNode("a", nullptr, "甲"), folderNode("b", "a", ""), entryNode("n1", "b", "e2", 0)},
+       {"甲:e2", "未归类:e1"}},
+      {"first node in folder order places the entry",
+       {folderNode("a", nullptr, "甲", 2000), folderNode("b", nullptr, "乙", 1000), entryNode("n1", "a", "e1", 5),
+        entryNode("n2", "b", "e1", 1)},
+       {"乙:e1", "未归类:e2"}},
+      {"another module's tree and a node of a missing entry are ignored",
+       {folderNode("a", nullptr, "甲"), entryNode("n0", "a", "e9", 0),
+        {{"id", "x"}, {"treeType", "moduleEntryTree"}, {"scopeType", "module"}, {"scopeId", "other"}, {"nodeType", "entry"},
+         {"parentId", "a"}, {"refId", "e1"}}},
+       {"未归类:e1,e2"}},
+      {"a path past the depth bound keeps its lowest folders", deep, {deepTitle + ":e1", "未归类:e2"}},
+  };
+  const Json e1 = {{"id", "e1"}, {"title", "一"}}, e2 = {{"id", "e2"}, {"title", "二"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<const Json*> nodes;
+    for (const auto& n : c.nodes) nodes.push_back(&n);
+    std::vector<std::string> got;
+    for (const auto& g : exchange::buildReadableEntryGroups("m", {&e1, &e2}, nodes)) {
+      std::string line = g.title + ":";
+      for (std::size_t i = 0; i < g.entries.size(); ++i) line += (i ? "," : "") + (*g.entries[i])["id"].get<std::string>();
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 struct DeliveryCase {
   const char* name;
   bool mobile;
