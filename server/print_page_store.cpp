@@ -5,11 +5,20 @@
 
 namespace lk::server {
 
-PrintPageStore::PrintPageStore(Clock clock) : clock_(std::move(clock)) {}
+PrintPageStore::PrintPageStore(Clock clock, std::size_t maxBytes) : clock_(std::move(clock)), maxBytes_(maxBytes) {}
+
+namespace {
+std::size_t sizeOf(const PrintPage& page) { return page.html.size() + page.fallbackFileName.size(); }
+}  // namespace
 
 void PrintPageStore::dropExpired(std::chrono::steady_clock::time_point now) {
   for (auto it = pages_.begin(); it != pages_.end();) {
-    it = it->second.expires <= now ? pages_.erase(it) : std::next(it);
+    if (it->second.expires <= now) {
+      bytes_ -= sizeOf(*it->second.page);
+      it = pages_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -18,13 +27,16 @@ std::string PrintPageStore::keep(PrintPage page) {
   std::lock_guard lock(mutex_);
   const auto now = clock_();
   dropExpired(now);
-  while (pages_.size() >= kMaxPages) {
+  const std::size_t size = sizeOf(page);
+  while (!pages_.empty() && (pages_.size() >= kMaxPages || bytes_ + size > maxBytes_)) {
     auto oldest = pages_.begin();
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
       if (it->second.order < oldest->second.order) oldest = it;
     }
+    bytes_ -= sizeOf(*oldest->second.page);
     pages_.erase(oldest);
   }
+  bytes_ += size;
   pages_[id] = Kept{std::make_shared<const PrintPage>(std::move(page)), now + kLifetime, next_++};
   return id;
 }

@@ -23,12 +23,15 @@ class PrintPageStore {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   static constexpr std::size_t kMaxPages = 8;
+  // A large world's dossier runs to tens of megabytes; the pages together stay below this.
+  static constexpr std::size_t kMaxBytes = std::size_t{160} << 20;
   static constexpr std::chrono::minutes kLifetime{10};
 
-  explicit PrintPageStore(Clock clock = [] { return std::chrono::steady_clock::now(); });
+  explicit PrintPageStore(Clock clock = [] { return std::chrono::steady_clock::now(); }, std::size_t maxBytes = kMaxBytes);
 
   // Keeps the page and returns its id: 64 hex digits from the system's random source. The oldest
-  // page goes when the store is full.
+  // pages go while the store would hold more than kMaxPages pages or maxBytes bytes (the newest page
+  // is always kept).
   std::string keep(PrintPage page);
 
   // The page under that id while it lives; nothing for an unknown or expired id.
@@ -45,6 +48,8 @@ class PrintPageStore {
   void dropExpired(std::chrono::steady_clock::time_point now);
 
   Clock clock_;
+  std::size_t maxBytes_;
+  std::size_t bytes_ = 0;
   std::mutex mutex_;
   std::map<std::string, Kept> pages_;
   std::uint64_t next_ = 0;

@@ -221,6 +221,30 @@ TEST(PrintPageStore, PagesExpireAndTheOldestMakesRoom) {
   EXPECT_EQ(store.size(), 0u);
 }
 
+TEST(PrintPageStore, PagesTogetherStayWithinTheirBytes) {
+  auto now = std::chrono::steady_clock::time_point{};
+  // Pages of 100 bytes with a 6-byte name: three fit in 320 bytes, a fourth pushes the oldest out.
+  server::PrintPageStore store([&] { return now; }, 320);
+  const auto page = [](char c) { return server::PrintPage{std::string(100, c), "f.html"}; };
+  const std::string a = store.keep(page('a'));
+  const std::string b = store.keep(page('b'));
+  const std::string c = store.keep(page('c'));
+  EXPECT_EQ(store.size(), 3u);
+  const std::string d = store.keep(page('d'));
+  EXPECT_EQ(store.find(a), nullptr);
+  for (const auto& id : {b, c, d}) EXPECT_NE(store.find(id), nullptr);
+  // A page larger than the bound is still kept, alone.
+  const std::string huge = store.keep({std::string(1000, 'h'), "f.html"});
+  EXPECT_EQ(store.size(), 1u);
+  ASSERT_NE(store.find(huge), nullptr);
+  EXPECT_EQ(store.find(huge)->html.size(), 1000u);
+  // Expired pages give their bytes back.
+  now += server::PrintPageStore::kLifetime;
+  EXPECT_EQ(store.size(), 0u);
+  for (char ch : {'x', 'y', 'z'}) store.keep(page(ch));
+  EXPECT_EQ(store.size(), 3u);
+}
+
 TEST(PrintPageScript, InlinedOnlyWhereThePageReferencesIt) {
   struct Case {
     const char* name;
