@@ -6,6 +6,7 @@
 #include "core/common/core_error.h"
 #include "core/exchange/entry_import_confirm.h"
 #include "core/store/world_repository.h"
+#include "core/time/temporal_index.h"
 #include "core/worlds/feature_catalog.h"
 #include "core/worlds/system_modules.h"
 #include "core/worlds/world_library.h"
@@ -86,6 +87,10 @@ TEST_F(WorldSettings, ImportAppendsAfterTheLargestPositionWithIndexRowsForWorldD
   ASSERT_EQ(rowsOfFirst.size(), 1u);
   EXPECT_EQ(rowsOfFirst[0]["fieldKey"], "when");
   EXPECT_TRUE(db().table("temporalIndexes").where("entryId", result.entryIds[1]).empty());
+  // The rows are those a rebuild makes: rebuilding finds nothing to change.
+  const Json indexed = db().table("temporalIndexes").all();
+  time::TemporalIndexRepository(store).rebuildForWorld(worldId);
+  EXPECT_EQ(Json(db().table("temporalIndexes").all()), indexed);
 }
 
 TEST_F(WorldSettings, ImportIntoAWorldWithoutEntriesStartsAtAThousand) {
