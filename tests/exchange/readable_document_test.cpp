@@ -359,6 +359,16 @@ TEST_F(ReadableDocumentTest, MissingWorldIsRefused) {
   EXPECT_EQ(db().table("temporalIndexes").count({{"worldId", "world_nowhere"}}), 0);
 }
 
+TEST(ReadableDocumentStore, WithoutDatabaseSaysSo) {
+  store::Store none{std::unique_ptr<store::Database>()};
+  try {
+    exchange::exportWorldReadableDocument(none, kWorld);
+    FAIL() << "no error";
+  } catch (const CoreError& e) {
+    EXPECT_STREQ(e.what(), "IndexedDB is not available. Cannot export readable document.");
+  }
+}
+
 TEST(ReadableDocumentDays, DayLabelsTable) {
   const time::Regime regime = time::readRegime(
       {{"id", "calendar_regime_doc"}, {"name", "港历"}, {"effectiveFromDay", "0"}, {"reformYear", 1},
