@@ -250,6 +250,25 @@ p = Headings(); p.feed(open(sys.argv[1], encoding='utf-8').read()); print(json.d
     await page.close();
   });
 
+  it('says the export failed when the core cannot make the document', async () => {
+    const page = await openOutcomes();
+    // The request names a world the program does not have: the core answers WORLD_NOT_FOUND.
+    const answers: number[] = [];
+    page.on('response', (r) => {
+      if (r.url().includes('/rpc/readable-documents/')) answers.push(r.status());
+    });
+    await page.route('**/rpc/readable-documents/**', (route) =>
+      route.continue({ url: route.request().url().replace(`/readable-documents/${worldId}/`, '/readable-documents/world_gone/') }),
+    );
+    await page.getByTestId('outcomes-export-pdf').click();
+    await page.getByText('导出失败').waitFor();
+    await page.getByText('世界档案暂时无法生成，请刷新页面后重试。').waitFor();
+    expect(answers).toEqual([422]);
+    expect(context.pages().filter((p) => p.url().includes('/print-pages/'))).toEqual([]);
+    await expect(page.getByTestId('outcomes-export-pdf').isEnabled()).resolves.toBe(true);
+    await page.close();
+  });
+
   it('prompts a world without entries and follows the feature switches', async () => {
     await rpc('worldRepository.updateWorldFeatureSettings', { id: emptyWorldId, settings: { timeline: false, writing: false, consistency: false } });
     const page = await openOutcomes(emptyWorldId);
