@@ -82,9 +82,10 @@ void renderTimeline(std::string& out, const std::vector<ReadableTimelineRow>& ro
   }
   out += "<table>\n<thead><tr><th>时间</th><th>条目</th><th>模块</th><th>摘要</th></tr></thead>\n<tbody>\n";
   for (const auto& row : rows) {
-    for (const std::string* text : {&row.time, &row.title, &row.module, &row.summary}) {
-      out += text == &row.time ? "<tr><td>" : "<td>";
-      appendHtmlEscaped(out, *text);
+    out += "<tr>";
+    for (const std::string_view text : {std::string_view(row.time), row.title, row.module, row.summary}) {
+      out += "<td>";
+      appendHtmlEscaped(out, text);
       out += "</td>";
     }
     out += "</tr>\n";

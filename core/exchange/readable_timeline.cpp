@@ -39,15 +39,19 @@ std::string formatTemporalIndexForDocument(const Json& row, std::int64_t sortDay
   const std::int64_t endDay = time::parseAbsoluteDay(member(row, "absoluteDayEnd")).value_or(sortDay);
   const std::int64_t low = std::min(sortDay, endDay);
   const std::int64_t high = std::max(sortDay, endDay);
-  std::string lowText = formatIndexedDayForDocument(low, regimes, either(row, "startPrecision", "precision"),
-                                                    either(row, "startConfidence", "confidence"));
-  if (high != low) {
-    return lowText + " — " +
-           formatIndexedDayForDocument(high, regimes, either(row, "endPrecision", "precision"),
-                                       either(row, "endConfidence", "confidence"));
+  if (high == low) {
+    // A single day reads as stored when there is a text; converting it would be thrown away.
+    std::string snapshot = text::jsTrim(textView(row, "displaySnapshot"));
+    if (!snapshot.empty()) return snapshot;
   }
-  const std::string snapshot = text::jsTrim(textView(row, "displaySnapshot"));
-  return snapshot.empty() ? lowText : snapshot;
+  std::string label = formatIndexedDayForDocument(low, regimes, either(row, "startPrecision", "precision"),
+                                                  either(row, "startConfidence", "confidence"));
+  if (high != low) {
+    label += " — ";
+    label += formatIndexedDayForDocument(high, regimes, either(row, "endPrecision", "precision"),
+                                         either(row, "endConfidence", "confidence"));
+  }
+  return label;
 }
 
 std::vector<ReadableTimelineRow> buildReadableTimelineRows(
@@ -84,10 +88,10 @@ std::vector<ReadableTimelineRow> buildReadableTimelineRows(
   for (const Kept& k : kept) {
     ReadableTimelineRow r;
     r.time = formatTemporalIndexForDocument(*k.row, k.day, regimes);
-    r.title = k.entry->title.empty() ? "未命名条目" : std::string(k.entry->title);
+    r.title = k.entry->title.empty() ? std::string_view("未命名条目") : k.entry->title;
     const auto module = moduleNames.find(textView(*k.row, "moduleId"));
-    r.module = module == moduleNames.end() ? std::string("未知模块") : std::string(module->second);
-    r.summary = std::string(k.entry->summary);
+    r.module = module == moduleNames.end() ? std::string_view("未知模块") : module->second;
+    r.summary = k.entry->summary;
     rows.push_back(std::move(r));
   }
   return rows;

@@ -14,11 +14,12 @@
 
 namespace lk::exchange {
 
+// The texts of a row; all but the time view the records (or fixed texts) they come from.
 struct ReadableTimelineRow {
   std::string time;
-  std::string title;   // "未命名条目" for an empty title
-  std::string module;  // "未知模块" when the module is gone
-  std::string summary;
+  std::string_view title;   // "未命名条目" for an empty title
+  std::string_view module;  // "未知模块" when the module is gone
+  std::string_view summary;
 };
 
 // One day as the dossier writes it: the confidence prefix, then "未知时间" for precision "unknown",

@@ -424,7 +424,8 @@ TEST(ReadableDocumentTimeline, RowsAreKeptSortedAndLabelled) {
   };
   const auto out = exchange::buildReadableTimelineRows(rows, entries, modules, {});
   std::vector<std::string> got;
-  for (const auto& r : out) got.push_back(r.time + "|" + r.title + "|" + r.module + "|" + r.summary);
+  for (const auto& r : out)
+    got.push_back(r.time + "|" + std::string(r.title) + "|" + std::string(r.module) + "|" + std::string(r.summary));
   const std::vector<std::string> want = {"end only|乙|模块|", "p|乙|模块|", "a|未命名条目|未知模块|摘要", "b|未命名条目|模块|摘要"};
   EXPECT_EQ(got, want);
 }
