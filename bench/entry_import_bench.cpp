@@ -102,7 +102,7 @@ void BM_EntryImportPreview(benchmark::State& state) {
   }
   state.counters["MB"] = static_cast<double>(fileText().size()) / 1e6;
 }
-BENCHMARK(BM_EntryImportPreview)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EntryImportPreview)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_EntryImportConfirm(benchmark::State& state) {
   server();

@@ -58,15 +58,21 @@ Json readEntryImportFile(std::string_view bytes) {
   return file;
 }
 
-std::vector<Json> extractEntryImportCandidates(const Json& file) {
-  if (file.is_array()) return std::vector<Json>(file.begin(), file.end());
+std::vector<Json> extractEntryImportCandidates(Json file) {
+  const auto all = [](Json& list) {
+    std::vector<Json> out;
+    out.reserve(list.size());
+    for (auto& item : list) out.push_back(std::move(item));
+    return out;
+  };
+  if (file.is_array()) return all(file);
   if (!file.is_object()) return {};
   for (const char* key : {"entries", "items", "data"}) {
     const auto it = file.find(key);
-    if (it != file.end() && it->is_array()) return std::vector<Json>(it->begin(), it->end());
+    if (it != file.end() && it->is_array()) return all(*it);
   }
-  if (const auto it = file.find("entry"); it != file.end() && it->is_object()) return {*it};
-  return {file};
+  if (const auto it = file.find("entry"); it != file.end() && it->is_object()) return {std::move(*it)};
+  return {std::move(file)};
 }
 
 std::vector<std::string> splitImportTags(const Json& value) {

@@ -26,8 +26,8 @@ Json readEntryImportFile(std::string_view bytes);
 
 // The items of the file: a top-level array; else the object's `entries`, `items` or `data` array (the
 // first present as an array); else its `entry` object alone; else the object itself. A scalar gives
-// no items.
-std::vector<Json> extractEntryImportCandidates(const Json& file);
+// no items. The items are moved out of the file, which a large file makes worth it.
+std::vector<Json> extractEntryImportCandidates(Json file);
 
 struct EntryImportItem {
   std::string title;

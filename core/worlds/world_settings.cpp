@@ -235,7 +235,7 @@ exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const s
   if (module == nullptr) {
     throw CoreError(codes::moduleNotFound, "Module \"" + moduleId + "\" cannot take entries in world \"" + worldId + "\".");
   }
-  const Json file = exchange::readEntryImportFile(bytes);
+  Json file = exchange::readEntryImportFile(bytes);
   std::vector<std::string> titles;
   if (store::Database* db = store.database()) {
     auto s = db->connection().prepare("SELECT doc ->> '$.title' FROM entries WHERE worldId = ?1 AND moduleId = ?2");
@@ -245,7 +245,7 @@ exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const s
       if (!s.isNull(0)) titles.emplace_back(s.text(0));
     }
   }
-  auto preview = exchange::buildEntryImportPreview(fileName, exchange::extractEntryImportCandidates(file), *module, titles);
+  auto preview = exchange::buildEntryImportPreview(fileName, exchange::extractEntryImportCandidates(std::move(file)), *module, titles);
   if (preview.entries.empty()) throw CoreError(exchange::kEntryImportEmpty, "No item of the file has a title.");
   return preview;
 }

@@ -28,8 +28,11 @@ describe('world settings', () => {
   let context: BrowserContext;
   let worldId: string;
   const rpc = <T>(operation: string, args: object) => callRpc<T>(program, operation, args);
-  const shot = async (page: Page, name: string) => {
-    if (process.env.LOREKEEP_SHOTS) await page.screenshot({ path: path.join(process.env.LOREKEEP_SHOTS, name), fullPage: true });
+  // A dialog is photographed in the window (a full-page picture moves it), once its opening has settled.
+  const shot = async (page: Page, name: string, dialog = false) => {
+    if (!process.env.LOREKEEP_SHOTS) return;
+    if (dialog) await page.locator('.ant-select-dropdown:visible').waitFor({ state: 'hidden' });
+    await page.screenshot({ path: path.join(process.env.LOREKEEP_SHOTS, name), fullPage: !dialog, animations: 'disabled' });
   };
   const settings = async (page: Page) => {
     await page.goto(`${program.origin}/world/${worldId}/settings`);
@@ -114,7 +117,7 @@ describe('world settings', () => {
     await preview.getByText('1 条内容没有识别到标题，已跳过。').waitFor();
     await preview.getByText('1 条与当前模块已有标题相同；导入时会新增为独立条目，不会覆盖旧内容。').waitFor();
     await preview.getByText('有 1 个填写项名称无法匹配，会跳过：mood').waitFor();
-    await shot(page, 'world-settings-preview-zh.png');
+    await shot(page, 'world-settings-preview-zh.png', true);
     await page.getByTestId('entry-import-confirm').click();
     await page.getByText('条目导入完成').waitFor();
     await page.getByText('已导入 3 条到「编年事件」，不会覆盖已有条目。').waitFor();
@@ -184,7 +187,7 @@ describe('world settings', () => {
     await page.getByTestId('entry-import-file').setInputFiles({ name: 'en.json', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(file)) });
     await page.getByText('Confirm Import').waitFor();
     await page.getByText('1 item has no recognisable title and was skipped.').waitFor();
-    await shot(page, 'world-settings-preview-en.png');
+    await shot(page, 'world-settings-preview-en.png', true);
     await page.getByRole('button', { name: 'Cancel' }).click();
     // The choice is kept for the origin: the later cases read Chinese again.
     await page.evaluate(() => localStorage.setItem('lorekeep-language', 'zh-CN'));
