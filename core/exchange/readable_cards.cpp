@@ -4,12 +4,10 @@
 #include <algorithm>
 
 #include "core/exchange/readable_html.h"
-#include "core/store/repository_support.h"
 #include "core/worlds/entry_field_values.h"
 
 namespace lk::exchange {
 
-using store::detail::stringOf;
 
 std::vector<const Json*> fieldsForDocument(const Json& module) {
   std::vector<const Json*> fields;

@@ -7,13 +7,11 @@
 
 #include "core/exchange/readable_html.h"
 #include "core/exchange/readable_order.h"
-#include "core/store/repository_support.h"
 #include "core/text/collation.h"
 #include "core/text/js_string.h"
 
 namespace lk::exchange {
 
-using store::detail::stringOf;
 
 namespace {
 std::string_view view(const Json& record, const char* key) { return textView(record, key); }
@@ -40,7 +38,7 @@ std::unordered_map<std::string, std::size_t> buildFolderTraversalOrder(const std
       stack.pop_back();
       if (seen[f]) continue;
       seen[f] = true;
-      order.emplace(stringOf(*folders[f], "id"), next++);
+      order.emplace(std::string(view(*folders[f], "id")), next++);
       // Pushed in reverse so that the first child is visited first.
       for (auto c = children[f].rbegin(); c != children[f].rend(); ++c)
         if (!seen[*c]) stack.push_back(*c);

@@ -4,13 +4,11 @@
 #include <optional>
 
 #include "core/exchange/readable_html.h"
-#include "core/store/repository_support.h"
 #include "core/text/js_number.h"
 #include "core/time/date_format.h"
 
 namespace lk::exchange {
 
-using store::detail::stringOf;
 
 namespace {
 
@@ -46,7 +44,7 @@ const char* kTableEnd = "</tbody>\n</table>\n";
 
 }  // namespace
 
-std::string holidayTypeLabel(const std::string& type) {
+std::string holidayTypeLabel(std::string_view type) {
   if (type == "memorial") return "纪念日";
   if (type == "seasonal") return "季节节点";
   if (type == "custom") return "其他";
@@ -59,10 +57,10 @@ void renderEraSection(std::string& out, const std::vector<Json>& eras, const tim
   tableHead(out, {"名称", "开始", "结束", "说明"});
   for (const Json& era : eras) {
     out += "<tr>";
-    cell(out, stringOf(era, "name"));
+    cell(out, textView(era, "name"));
     cell(out, time::formatWorldDate(era.value("startDate", Json()), months));
     cell(out, time::formatWorldDate(era.value("endDate", Json()), months));
-    cell(out, stringOf(era, "description"));
+    cell(out, textView(era, "description"));
     out += "</tr>\n";
   }
   out += kTableEnd;
@@ -74,8 +72,8 @@ void renderHolidaySection(std::string& out, const std::vector<Json>& holidays) {
   tableHead(out, {"名称", "类型", "日期", "重复", "说明"});
   for (const Json& h : holidays) {
     out += "<tr>";
-    cell(out, stringOf(h, "name"));
-    cell(out, holidayTypeLabel(stringOf(h, "type")));
+    cell(out, textView(h, "name"));
+    cell(out, holidayTypeLabel(textView(h, "type")));
     std::string date = "第" + plainTextOf(h, "monthOrder") + "月 " + plainTextOf(h, "day") + "日";
     const Json duration = h.value("durationDays", Json());
     std::optional<double> days;
@@ -83,8 +81,8 @@ void renderHolidaySection(std::string& out, const std::vector<Json>& holidays) {
     else if (duration.is_string()) days = text::parseJsNumber(duration.get_ref<const std::string&>());
     if (days && *days > 1) date += "，持续 " + plainText(duration) + " 天";
     cell(out, date);
-    cell(out, stringOf(h, "recurrence") == "yearly" ? std::string("每年重复") : plainTextOf(h, "year") + "年一次");
-    cell(out, stringOf(h, "description"));
+    cell(out, textView(h, "recurrence") == "yearly" ? std::string("每年重复") : plainTextOf(h, "year") + "年一次");
+    cell(out, textView(h, "description"));
     out += "</tr>\n";
   }
   out += kTableEnd;
@@ -122,9 +120,9 @@ void renderMapSection(std::string& out, const std::vector<Json>& maps, const std
   for (const Json& m : maps) {
     const std::string_view id = textView(m, "id");
     out += "<article class=\"card\">\n<h5 class=\"entry-title\">";
-    appendHtmlEscaped(out, stringOf(m, "name"));
+    appendHtmlEscaped(out, textView(m, "name"));
     out += "</h5>\n";
-    const std::string description = stringOf(m, "description");
+    const std::string_view description = textView(m, "description");
     if (!description.empty()) {
       out += "<p class=\"summary\">";
       appendHtmlEscaped(out, description);
@@ -143,9 +141,9 @@ void renderWikiSection(std::string& out, const std::vector<Json>& wikiEntries) {
   if (wikiEntries.empty()) return empty(out, "暂无百科候选。");
   for (const Json& w : wikiEntries) {
     out += "<article class=\"card\">\n<h5 class=\"entry-title\">";
-    appendHtmlEscaped(out, stringOf(w, "title"));
+    appendHtmlEscaped(out, textView(w, "title"));
     out += "</h5>\n<p class=\"summary\">";
-    appendHtmlEscaped(out, stringOf(w, "summary"));
+    appendHtmlEscaped(out, textView(w, "summary"));
     out += "</p>\n</article>\n";
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,6 @@ void renderMapSection(std::string& out, const std::vector<Json>& maps, const std
 void renderWikiSection(std::string& out, const std::vector<Json>& wikiEntries);
 
 // "纪念日", "季节节点", "其他" or "节日" for a holiday's type.
-std::string holidayTypeLabel(const std::string& type);
+std::string holidayTypeLabel(std::string_view type);
 
 }  // namespace lk::exchange
