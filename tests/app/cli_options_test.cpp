@@ -53,6 +53,35 @@ TEST(CliOptions, FlagsAndCommands) {
   }
 }
 
+TEST(CliOptions, TheOpenDataAddressComesFromTheFlagElseTheEnvironmentElseTheDefault) {
+  ::unsetenv("LOREKEEP_PROTOCOL_ORIGIN");
+  CliError error;
+  const std::string productionDefault = server::ServerConfig{}.protocolPageOrigin;
+  struct Case {
+    const char* name;
+    const char* env;  // nullptr: unset
+    std::vector<std::string> args;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"the default", nullptr, {"serve"}, productionDefault},
+      {"the environment", "http://127.0.0.1:9001", {"serve"}, "http://127.0.0.1:9001"},
+      {"the flag over the environment", "http://127.0.0.1:9001", {"serve", "--protocol-origin", "http://127.0.0.1:9002"},
+       "http://127.0.0.1:9002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.env) ::setenv("LOREKEEP_PROTOCOL_ORIGIN", c.env, 1);
+    else ::unsetenv("LOREKEEP_PROTOCOL_ORIGIN");
+    const auto o = parseCli(c.args, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->config.protocolPageOrigin, c.want);
+  }
+  ::unsetenv("LOREKEEP_PROTOCOL_ORIGIN");
+  EXPECT_FALSE(parseCli({"serve", "--protocol-origin"}, error));
+  EXPECT_EQ(error.message, "--protocol-origin needs a value");
+}
+
 TEST(DataFolder, CreatedOnFirstStartAndRefusedWhenUnusable) {
   const fs::path root = fs::temp_directory_path() / ("lk-data-" + std::to_string(::getpid()));
   fs::remove_all(root);
