@@ -40,10 +40,12 @@ std::string toWordDocument(const std::string& html);
 
 // The print page: a toolbar (class "lk-print-toolbar", hidden in print) right after <body> with the
 // page name, the hint (automatic or mobile) and a "保存为 PDF" button; the title replaced by the page
-// name; and a <script src="{printScriptPath}"> (no inline script: the security policy forbids it).
-// The script finds the button by id "lk-print-button" and prints on its click; it prints by itself
-// 350 ms after load when <body> carries data-lk-auto-print="true" (absent on mobile). The page name
-// is HTML-escaped wherever it enters, and so is the script path.
+// name; the toolbar's own style before </head>; and, right after the toolbar,
+// <script src="{printScriptPath}"></script> (no inline script: the security policy forbids it). The
+// script finds the button by id "lk-print-button" and prints on its click; it prints by itself 350 ms
+// after load when <body> carries data-lk-auto-print="true" (absent on mobile). The page name is
+// HTML-escaped wherever it enters, and so is the script path. A text without <title>, </head> or
+// <body> simply lacks what would go there.
 std::string buildPdfPrintPage(const std::string& html, const std::string& pageName, bool mobile,
                               const std::string& printScriptPath);
 
