@@ -2,7 +2,7 @@
 // file's bytes as the body (the page never reads it) and answers the core's preview under an id;
 // POST /rpc/entry-imports/confirm with {"previewId"} writes exactly that preview, answering one JSON
 // line per step ({"progress": {done, total}}, then {"result": ...} or {"error": ...}) so a long import
-// shows how far it is.
+// shows how far it is; {"previewId", "discard": true} forgets a preview the user closed.
 #pragma once
 
 #include <functional>

@@ -19,8 +19,9 @@ class EntryImportPreviews {
   using Clock = std::chrono::steady_clock;
   // A preview older than this is gone; one dialog is rarely open longer.
   static constexpr std::chrono::minutes kLifetime{30};
-  // A large preview holds tens of megabytes: only the latest few are kept.
-  static constexpr std::size_t kKept = 3;
+  // A preview of a 64 MB file holds a few times that in memory: only the latest two are kept (a page
+  // has one open at a time; two allow a second window).
+  static constexpr std::size_t kKept = 2;
 
   // Keeps the preview and answers its id.
   std::string keep(EntryImportPreview preview, Clock::time_point now = Clock::now());

@@ -4,6 +4,7 @@
 
 #include "core/common/core_error.h"
 #include "core/exchange/entry_import_preview.h"
+#include "core/exchange/entry_import_previews.h"
 
 namespace lk::testing {
 namespace {
@@ -147,6 +148,33 @@ TEST(EntryImportPreview, RefusesFilesItCannotRead) {
   }
   EXPECT_TRUE(extractEntryImportCandidates(readEntryImportFile("42")).empty());
   EXPECT_TRUE(extractEntryImportCandidates(readEntryImportFile("\"text\"")).empty());
+}
+
+TEST(EntryImportPreviews, KeepTheLatestBrieflyAndHandEachOverOnce) {
+  using Previews = exchange::EntryImportPreviews;
+  const auto start = Previews::Clock::time_point{} + std::chrono::hours(1);
+  const auto named = [](const std::string& name) {
+    exchange::EntryImportPreview p;
+    p.fileName = name;
+    return p;
+  };
+  Previews previews;
+  const std::string a = previews.keep(named("a"), start);
+  const std::string b = previews.keep(named("b"), start);
+  EXPECT_NE(a, b);
+  const std::string c = previews.keep(named("c"), start);
+  EXPECT_EQ(previews.size(), Previews::kKept);
+  EXPECT_EQ(previews.take(a, start), nullptr) << "the oldest made way";
+  const auto got = previews.take(b, start);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->fileName, "b");
+  EXPECT_EQ(previews.take(b, start), nullptr) << "taken once";
+  EXPECT_EQ(previews.take("entry-import-unknown", start), nullptr);
+  EXPECT_EQ(previews.take(c, start + Previews::kLifetime + std::chrono::seconds(1)), nullptr) << "expired";
+  const std::string d = previews.keep(named("d"), start);
+  previews.discard(d);
+  EXPECT_EQ(previews.take(d, start), nullptr);
+  EXPECT_EQ(previews.size(), 0u);
 }
 
 }  // namespace
