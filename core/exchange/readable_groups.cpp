@@ -11,10 +11,10 @@
 #include "core/text/js_string.h"
 
 namespace lk::exchange {
-
-
 namespace {
+
 std::string_view view(const Json& record, const char* key) { return textView(record, key); }
+
 }  // namespace
 
 std::unordered_map<std::string, std::size_t> buildFolderTraversalOrder(const std::vector<const Json*>& folders) {
@@ -155,7 +155,9 @@ std::vector<ReadableEntryGroup> buildReadableEntryGroups(const std::string& modu
 
   for (auto& b : building) {
     // Two placed entries follow their nodes; otherwise document order decides. The members start in
-    // document order and the sort is stable, so equal keys keep it.
+    // document order and the sort is stable, so equal keys keep it. Only "未归类" can mix placed and
+    // unplaced entries, where this order need not be transitive; a merge sort stays within bounds
+    // whatever the comparisons answer.
     std::stable_sort(b.members.begin(), b.members.end(), [&](std::size_t x, std::size_t y) {
       if (placement[x].node && placement[y].node && placement[x].rank != placement[y].rank)
         return placement[x].rank < placement[y].rank;
