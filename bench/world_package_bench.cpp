@@ -99,9 +99,9 @@ void BM_ImportWorldPackagePhases(benchmark::State& state) {
   std::map<std::string, double> totals;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    const Json package = exchange::readWorldPackage(text);
+    Json package = exchange::readWorldPackage(text);
     auto t1 = Clock::now();
-    exchange::ImportPlan plan = exchange::buildImportPlan(package, db.now(), db.newIdBatch());
+    exchange::ImportPlan plan = exchange::buildImportPlan(std::move(package), db.now(), db.newIdBatch());
     auto t2 = Clock::now();
     totals["read"] += ms(t1 - t0);
     totals["plan"] += ms(t2 - t1);

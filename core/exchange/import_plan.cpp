@@ -54,7 +54,7 @@ std::string mappedId(const IdMap& map, const Json& record, const char* prefix, c
 
 class Builder {
  public:
-  Builder(const Json& package, const std::string& now, const NewId& newId)
+  Builder(Json& package, const std::string& now, const NewId& newId)
       : package_(package), now_(now), newId_(newId) {}
 
   ImportPlan build() {
@@ -66,13 +66,13 @@ class Builder {
           return std::optional(stamped(r, mappedId(maps_.calendarSystems, r, "calendar_system", newId_)));
         }));
     add("calendarRegimes", each("calendarRegimes", [&](const Json& r, std::size_t) { return buildRegime(r); }));
-    add("entries", each("entries", [&](const Json& r, std::size_t i) { return buildEntry(r, i); }));
-    add("relations", each("relations", [&](const Json& r, std::size_t) { return buildRelation(r); }));
+    add("entries", eachTaken("entries", [&](Json& r, std::size_t i) { return buildEntry(r, i); }));
+    add("relations", eachTaken("relations", [&](Json& r, std::size_t) { return buildRelation(r); }));
     add("wikiFragments", each("wikiFragments", [&](const Json& r, std::size_t) { return buildWikiFragment(r); }));
     add("wikiEntries", each("wikiEntries", [&](const Json& r, std::size_t) { return buildWikiEntry(r); }));
     add("calendarHolidays", each("calendarHolidays", [&](const Json& r, std::size_t) { return buildHoliday(r); }));
     add("eras", each("eras", [&](const Json& r, std::size_t i) { return buildEra(r, i); }));
-    add("temporalIndexes", each("temporalIndexes", [&](const Json& r, std::size_t) { return buildTemporalIndex(r); }));
+    add("temporalIndexes", eachTaken("temporalIndexes", [&](Json& r, std::size_t) { return buildTemporalIndex(r); }));
     add("mapAssets", each("mapAssets", [&](const Json& r, std::size_t) { return buildMapAsset(r); }));
     add("worldMaps", each("worldMaps", [&](const Json& r, std::size_t) { return buildWorldMap(r); }));
     add("mapLayers", each("mapLayers", [&](const Json& r, std::size_t) { return buildMapLayer(r); }));
@@ -119,13 +119,38 @@ class Builder {
     return out;
   }
 
-  // A copy with the new id, the new world and both times "now".
-  Json stamped(const Json& record, std::string id) const {
-    Json out = record;
+  // Like each, for a table whose records the builder may move out of the package (read once only).
+  template <typename F>
+  std::vector<Json> eachTaken(const char* key, F&& build) {
+    const auto it = package_.find(key);
+    if (it == package_.end()) return {};
+    std::vector<Json> out;
+    out.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      if (auto r = build((*it)[i], i)) out.push_back(std::move(*r));
+    }
+    return out;
+  }
+
+  // The new id, the new world and both times "now" on a record of the new world.
+  void stamp(Json& out, std::string id) const {
     out["id"] = std::move(id);
     out["worldId"] = plan_.worldId;
     out["createdAt"] = now_;
     out["updatedAt"] = now_;
+  }
+
+  // A copy with the new id, the new world and both times "now".
+  Json stamped(const Json& record, std::string id) const {
+    Json out = record;
+    stamp(out, std::move(id));
+    return out;
+  }
+
+  // The record itself, moved out of the package, stamped like a copy.
+  Json taken(Json& record, std::string id) const {
+    Json out = std::move(record);
+    stamp(out, std::move(id));
     return out;
   }
 
@@ -162,7 +187,7 @@ class Builder {
   }
 
   Json buildWorld() const {
-    const Json& world = package_["world"];
+    const Json& world = package_.at("world");
     Json out = world;
     out["id"] = plan_.worldId;
     out["name"] = textOf(world, "name") + "（导入）";
@@ -199,30 +224,32 @@ class Builder {
     return out;
   }
 
-  std::optional<Json> buildEntry(const Json& r, std::size_t position) {
-    Json out = stamped(r, mappedId(maps_.entries, r, "entry", newId_));
+  std::optional<Json> buildEntry(Json& r, std::size_t position) {
+    // Everything read from the package's record is read before the record is moved into the plan.
+    std::string id = mappedId(maps_.entries, r, "entry", newId_);
+    std::optional<std::string> moduleId;
     const Json* fields = nullptr;
-    if (const Json* moduleId = member(r, "moduleId")) {
-      if (auto id = maps_.modules.find(*moduleId)) {
-        out["moduleId"] = *id;
-        fields = moduleFields_.at(moduleId->get<std::string>());
-      }
+    if (const Json* oldModule = member(r, "moduleId")) {
+      if ((moduleId = maps_.modules.find(*oldModule))) fields = moduleFields_.at(oldModule->get<std::string>());
     }
-    const Json* values = member(r, "fieldValues");
+    Json sortOrder = sortPosition(r, position);
+    Json out = taken(r, std::move(id));
+    if (moduleId) out["moduleId"] = std::move(*moduleId);
+    const Json* values = member(out, "fieldValues");
     out["fieldValues"] = remapImportedEntryFieldValues(values != nullptr ? *values : Json(), fields != nullptr ? *fields : kEmpty,
                                                        {maps_.entries, maps_.calendarSystems, maps_.calendarRegimes});
     mapListIfPresent(out, "eraIds", maps_.eras);
-    out["sortOrder"] = sortPosition(r, position);
+    out["sortOrder"] = std::move(sortOrder);
     return out;
   }
 
-  std::optional<Json> buildRelation(const Json& r) {
+  std::optional<Json> buildRelation(Json& r) {
     auto from = maps_.entries.find(r.value("fromEntryId", Json()));
     auto to = maps_.entries.find(r.value("toEntryId", Json()));
     const std::string id = newId_("rel");
     if (const Json* old = member(r, "id")) maps_.relations.add(old->get<std::string>(), id);
     if (!from || !to) return std::nullopt;
-    Json out = r;
+    Json out = std::move(r);
     out["id"] = id;
     out["worldId"] = plan_.worldId;
     out["fromEntryId"] = *from;
@@ -267,11 +294,12 @@ class Builder {
     return out;
   }
 
-  std::optional<Json> buildTemporalIndex(const Json& r) {
+  std::optional<Json> buildTemporalIndex(Json& r) {
     auto entry = maps_.entries.find(r.value("entryId", Json()));
     auto module = maps_.modules.find(r.value("moduleId", Json()));
     if (!entry || !module) return std::nullopt;
-    Json out = stamped(r, mappedId(maps_.temporalIndexes, r, "temporal_index", newId_));
+    std::string id = mappedId(maps_.temporalIndexes, r, "temporal_index", newId_);
+    Json out = taken(r, std::move(id));
     out["entryId"] = *entry;
     out["moduleId"] = *module;
     mapOrErase(out, "calendarSystemId", maps_.calendarSystems);
@@ -390,7 +418,7 @@ class Builder {
     return out;
   }
 
-  const Json& package_;
+  Json& package_;
   const std::string& now_;
   const NewId& newId_;
   Maps maps_;
@@ -407,8 +435,13 @@ const std::vector<Json>& ImportPlan::table(std::string_view name) const {
   throw std::invalid_argument("no table " + std::string(name) + " in an import");
 }
 
-ImportPlan buildImportPlan(const Json& package, const std::string& now, const NewId& newId) {
+ImportPlan buildImportPlan(Json&& package, const std::string& now, const NewId& newId) {
   return Builder(package, now, newId).build();
+}
+
+ImportPlan buildImportPlan(const Json& package, const std::string& now, const NewId& newId) {
+  Json copy = package;
+  return Builder(copy, now, newId).build();
 }
 
 }  // namespace lk::exchange

@@ -32,7 +32,10 @@ struct ImportPlan {
 
 using NewId = std::function<std::string(std::string_view prefix)>;
 
-// The new world from a package that passed checkWorldPackage; `now` stamps every new record.
+// The new world from a package that passed checkWorldPackage; `now` stamps every new record. The
+// package's entries, relations and index records are moved into the plan (they are the bulk of a
+// large world and are read once); the const form works on a copy.
+ImportPlan buildImportPlan(Json&& package, const std::string& now, const NewId& newId);
 ImportPlan buildImportPlan(const Json& package, const std::string& now, const NewId& newId);
 
 }  // namespace lk::exchange

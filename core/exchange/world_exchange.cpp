@@ -66,12 +66,12 @@ BackupFile exportBackup(store::Store& store, const std::string& worldId) {
   return BackupFile{text::sanitizeFileName(name, "world") + "-backup.world", kBackupMime, std::move(text)};
 }
 
-std::string importWorldAsNew(store::Store& store, const Json& package) {
+std::string importWorldAsNew(store::Store& store, Json package) {
   checkWorldPackage(package);
   store::Database& db = store::detail::writable(store, "import world");
   ImportPlan plan;
   try {
-    plan = buildImportPlan(package, db.now(), db.newIdBatch());
+    plan = buildImportPlan(std::move(package), db.now(), db.newIdBatch());
   } catch (const Json::exception& e) {
     // The check above leaves no odd shape for the rules to trip over; should one slip through, the
     // package is refused rather than half-read.

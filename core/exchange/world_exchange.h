@@ -35,8 +35,9 @@ BackupFile exportBackup(store::Store& store, const std::string& worldId);
 // rewritten, records without their owner dropped, then the temporal index built when the package
 // carried none. The package is checked whole before anything is written. Errors:
 // INVALID_WORLD_BUNDLE for a package that is not acceptable (nothing written); storage failures pass
-// on with nothing of the new world stored; "IndexedDB is not available. Cannot import world.".
-std::string importWorldAsNew(store::Store& store, const Json& package);
+// on with nothing of the new world stored; "IndexedDB is not available. Cannot import world.". A caller
+// done with the package passes it moved: the bulk of its records then moves into the new world.
+std::string importWorldAsNew(store::Store& store, Json package);
 // The same from the file's text (size, nesting and JSON checked first).
 std::string importWorldText(store::Store& store, std::string_view text);
 
