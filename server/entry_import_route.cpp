@@ -10,10 +10,12 @@ namespace lk::server {
 
 Json previewEntryImportFile(AppContext& app, std::mutex& coreMutex, const std::string& worldId,
                             const std::string& moduleId, const std::string& fileName, std::string_view bytes) {
+  // Parsed before the core's lock is taken: a large file takes a while and needs no store.
+  Json file = exchange::readEntryImportFile(bytes);
   exchange::EntryImportPreview preview;
   {
     std::lock_guard lock(coreMutex);
-    preview = worlds::previewEntryImportFile(app.store, worldId, moduleId, fileName, bytes);
+    preview = worlds::previewEntryImportJson(app.store, worldId, moduleId, fileName, std::move(file));
   }
   Json out = exchange::entryImportPreviewJson(preview, kShownPreviewEntries);
   out["previewId"] = app.entryImports.keep(std::move(preview));

@@ -131,6 +131,19 @@ std::string guideText() {
 
 }  // namespace
 
+namespace {
+
+// One of entryImportModules, else MODULE_NOT_FOUND; WORLD_NOT_FOUND for a missing world.
+Json requireImportModule(store::Store& store, const std::string& worldId, const std::string& moduleId) {
+  const Json world = requireWorldRecord(store, worldId);
+  for (auto& m : entryImportModules(world, store::ModuleRepository(store).listByWorld(worldId))) {
+    if (text::textOf(m, "id") == moduleId) return std::move(m);
+  }
+  throw CoreError(codes::moduleNotFound, "Module \"" + moduleId + "\" cannot take entries in world \"" + worldId + "\".");
+}
+
+}  // namespace
+
 Json saveWorldMeta(store::Store& store, const std::string& worldId, const WorldMetaInput& input) {
   if (text::isBlank(input.name)) throw CoreError("WORLD_NAME_REQUIRED", "先给这个世界写一个名字。");
   const std::vector<std::string> tags = splitTagsText(input.tagsText);
@@ -226,16 +239,14 @@ Json worldSettingsView(store::Store& store, const std::string& worldId) {
 exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const std::string& worldId,
                                                     const std::string& moduleId, const std::string& fileName,
                                                     std::string_view bytes) {
-  const Json world = requireWorldRecord(store, worldId);
-  const auto modules = entryImportModules(world, store::ModuleRepository(store).listByWorld(worldId));
-  const Json* module = nullptr;
-  for (const auto& m : modules) {
-    if (text::textOf(m, "id") == moduleId) module = &m;
-  }
-  if (module == nullptr) {
-    throw CoreError(codes::moduleNotFound, "Module \"" + moduleId + "\" cannot take entries in world \"" + worldId + "\".");
-  }
-  Json file = exchange::readEntryImportFile(bytes);
+  // The module is checked before the file is read: a refused module costs no parse.
+  requireImportModule(store, worldId, moduleId);
+  return previewEntryImportJson(store, worldId, moduleId, fileName, exchange::readEntryImportFile(bytes));
+}
+
+exchange::EntryImportPreview previewEntryImportJson(store::Store& store, const std::string& worldId,
+                                                    const std::string& moduleId, const std::string& fileName, Json file) {
+  const Json module = requireImportModule(store, worldId, moduleId);
   std::vector<std::string> titles;
   if (store::Database* db = store.database()) {
     auto s = db->connection().prepare("SELECT doc ->> '$.title' FROM entries WHERE worldId = ?1 AND moduleId = ?2");
@@ -245,7 +256,7 @@ exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const s
       if (!s.isNull(0)) titles.emplace_back(s.text(0));
     }
   }
-  auto preview = exchange::buildEntryImportPreview(fileName, exchange::extractEntryImportCandidates(std::move(file)), *module, titles);
+  auto preview = exchange::buildEntryImportPreview(fileName, exchange::extractEntryImportCandidates(std::move(file)), module, titles);
   if (preview.entries.empty()) throw CoreError(exchange::kEntryImportEmpty, "No item of the file has a title.");
   return preview;
 }

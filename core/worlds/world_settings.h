@@ -57,6 +57,10 @@ Json worldSettingsView(store::Store& store, const std::string& worldId);
 exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const std::string& worldId,
                                                     const std::string& moduleId, const std::string& fileName,
                                                     std::string_view bytes);
+// The same for a file already read (readEntryImportFile), which needs no store: the server reads a
+// large file before it takes the core's lock.
+exchange::EntryImportPreview previewEntryImportJson(store::Store& store, const std::string& worldId,
+                                                    const std::string& moduleId, const std::string& fileName, Json file);
 
 struct ImportTemplate {
   std::string fileName;
