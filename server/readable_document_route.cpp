@@ -24,11 +24,9 @@ PreparedPrintPage preparePrintPage(AppContext& app, std::mutex& coreMutex, Print
     std::lock_guard lock(coreMutex);
     doc = exchange::exportWorldReadableDocument(app.store, worldId);
   }
-  std::string base = doc.fileName;
-  if (base.size() >= 5 && base.compare(base.size() - 5, 5, ".html") == 0) base.resize(base.size() - 5);
   PreparedPrintPage out;
-  out.pageName = base + ".pdf";
-  out.fallbackFileName = base + ".html";
+  out.pageName = exchange::pdfPageName(doc.fileName);
+  out.fallbackFileName = exchange::printFallbackFileName(doc.fileName);
   std::string html = exchange::buildPdfPrintPage(doc.html, out.pageName, mobile, kPrintScriptPath);
   out.id = pages.keep(PrintPage{std::move(html), out.fallbackFileName});
   return out;
