@@ -27,14 +27,6 @@ constexpr const char* kGoneId = "entry_gone_0123456789abcdefghijklmnopqrstu";  /
 // Where each fragment is, or npos; the first fragment found after `from`.
 std::size_t at(const std::string& html, const std::string& fragment, std::size_t from = 0) { return html.find(fragment, from); }
 
-// The text between the opening of the first occurrence of `start` and the next `end`.
-std::string between(const std::string& html, const std::string& start, const std::string& end) {
-  const auto a = html.find(start);
-  if (a == std::string::npos) return {};
-  const auto b = html.find(end, a + start.size());
-  return html.substr(a, b == std::string::npos ? std::string::npos : b - a);
-}
-
 class ReadableDocumentTest : public ExchangeTest {
  protected:
   void add(const char* table, Json record, const std::string& world = kWorld) {
