@@ -40,6 +40,8 @@ EntryImportResult confirmEntryImport(store::Store& store, const EntryImportPrevi
       auto table = db.table("entries");
       // The new entries hold no index rows yet: their rows are only added.
       const auto indexEntry = time::temporalIndexStore::newEntryIndexer(db, preview.worldId, preview.moduleId, fields);
+      // One batch of ids: the new entries then sit side by side in the indexes keyed by their ids.
+      const store::IdMaker newId = db.newIdBatch();
       std::vector<Json> batch;
       batch.reserve(kBatch);
       for (std::size_t start = 0; start < total; start += kBatch) {
@@ -47,7 +49,7 @@ EntryImportResult confirmEntryImport(store::Store& store, const EntryImportPrevi
         const std::size_t end = std::min(total, start + kBatch);
         for (std::size_t i = start; i < end; ++i) {
           const auto& item = preview.entries[i];
-          std::string id = db.newId("entry");
+          std::string id = newId("entry");
           batch.push_back(Json{{"id", id},
                                {"worldId", preview.worldId},
                                {"moduleId", preview.moduleId},
