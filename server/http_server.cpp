@@ -43,6 +43,17 @@ void sendError(httplib::Response& res, const std::string& code, const std::strin
   sendJson(res, httpStatusFor(code), errorEnvelope(code, message));
 }
 
+// An exported file as a download under its own name, handed to the socket from the one buffer.
+void sendDownload(httplib::Response& res, std::shared_ptr<const std::string> text, const std::string& mimeType,
+                  const std::string& fileName, const std::string& asciiFallback) {
+  res.set_header("Content-Disposition", attachmentDisposition(fileName, asciiFallback));
+  res.set_header("Cache-Control", "no-store");
+  const std::size_t size = text->size();
+  res.set_content_provider(size, mimeType, [text = std::move(text)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+    return sink.write(text->data() + offset, length);
+  });
+}
+
 RequestFacts factsOf(const httplib::Request& req) {
   RequestFacts f;
   f.method = req.method;
@@ -272,13 +283,8 @@ void HttpServer::installRoutes() {
 
   http_->Get(R"(/rpc/world-packages/([A-Za-z0-9_-]{1,200}))", [this](const httplib::Request& req, httplib::Response& res) {
     try {
-      auto file = std::make_shared<const WorldPackageFile>(exportWorldPackageFile(app_, router_->coreMutex(), req.matches[1].str()));
-      res.set_header("Content-Disposition", attachmentDisposition(file->fileName));
-      res.set_header("Cache-Control", "no-store");
-      res.set_content_provider(file->text.size(), file->mimeType,
-                               [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                 return sink.write(file->text.data() + offset, length);
-                               });
+      WorldPackageFile file = exportWorldPackageFile(app_, router_->coreMutex(), req.matches[1].str());
+      sendDownload(res, std::make_shared<const std::string>(std::move(file.text)), file.mimeType, file.fileName, "backup.world");
     } catch (const CoreError& e) {
       sendError(res, e.code(), e.what());
     }
@@ -296,13 +302,8 @@ void HttpServer::installRoutes() {
 
   http_->Get(R"(/rpc/readable-documents/([A-Za-z0-9_-]{1,200})/word)", [this](const httplib::Request& req, httplib::Response& res) {
     try {
-      auto file = std::make_shared<const WordDocumentFile>(exportWordDocumentFile(app_, router_->coreMutex(), req.matches[1].str()));
-      res.set_header("Content-Disposition", attachmentDisposition(file->fileName, "world-document.doc"));
-      res.set_header("Cache-Control", "no-store");
-      res.set_content_provider(file->text.size(), file->mimeType,
-                               [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                 return sink.write(file->text.data() + offset, length);
-                               });
+      WordDocumentFile file = exportWordDocumentFile(app_, router_->coreMutex(), req.matches[1].str());
+      sendDownload(res, std::make_shared<const std::string>(std::move(file.text)), file.mimeType, file.fileName, "world-document.doc");
     } catch (const CoreError& e) {
       sendError(res, e.code(), e.what());
     }
@@ -352,13 +353,8 @@ void HttpServer::installRoutes() {
     }
     std::string script;
     if (const EmbeddedFiles::File* file = files_.find(kPrintScriptPath)) script = EmbeddedFiles::decompress(*file);
-    auto text = std::make_shared<const std::string>(withInlinePrintScript(page->html, script));
-    res.set_header("Content-Disposition", attachmentDisposition(page->fallbackFileName, "world-document.html"));
-    res.set_header("Cache-Control", "no-store");
-    res.set_content_provider(text->size(), "text/html;charset=utf-8",
-                             [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                               return sink.write(text->data() + offset, length);
-                             });
+    sendDownload(res, std::make_shared<const std::string>(withInlinePrintScript(page->html, script)), "text/html;charset=utf-8",
+                 page->fallbackFileName, "world-document.html");
   });
 
   http_->Post(kEntryImportPreviewPath, [this](const httplib::Request& req, httplib::Response& res,

@@ -2,7 +2,7 @@
 // short while under an address a new window can open without the session token.
 import { sessionToken } from './sessionToken';
 import { RpcError } from './transport';
-import { fileNameOf, type WorldPackageFile } from './worldPackages';
+import { errorOf, fileNameOf, type WorldPackageFile } from './worldPackages';
 
 /** The core's answer to "make the print page": where it lives and how to download it instead. */
 export interface PrintPageTicket {
@@ -12,16 +12,6 @@ export interface PrintPageTicket {
   downloadAddress: string;
   pageName: string;
   fallbackFileName: string;
-}
-
-async function errorOf(response: Response): Promise<RpcError> {
-  try {
-    const body = (await response.json()) as { error?: { code: string; message: string } };
-    if (body.error) return new RpcError(body.error.code, body.error.message, response.status);
-  } catch {
-    // Not our error envelope: the generic error below.
-  }
-  return new RpcError('BAD_RESPONSE', `本地服务返回了无法识别的内容（${response.status}）`, response.status);
 }
 
 async function request(address: string, init: RequestInit = {}): Promise<Response> {

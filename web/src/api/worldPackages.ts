@@ -15,7 +15,8 @@ export interface WorldPackageFile {
   blob: Blob;
 }
 
-async function errorOf(response: Response): Promise<RpcError> {
+/** The core's error in a file route's answer, or a generic one when the answer is not our envelope. */
+export async function errorOf(response: Response): Promise<RpcError> {
   try {
     const body = (await response.json()) as { error?: { code: string; message: string } };
     if (body.error) return new RpcError(body.error.code, body.error.message, response.status);

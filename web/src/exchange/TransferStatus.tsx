@@ -1,22 +1,11 @@
 // The progress line of a world package transfer, shown only when it takes longer than a moment.
 import { Progress } from 'antd';
-import { useEffect, useState } from 'react';
 import type { TransferProgress } from '../api/worldPackages';
 import { percentOf, transferText, type TransferStage } from './transferText';
-
-/** Transfers that end sooner than this never show a progress line. */
-const SHOW_AFTER_MS = 400;
+import { useShownAfterAMoment } from './useShownAfterAMoment';
 
 export function TransferStatus({ stage, progress }: { stage?: TransferStage; progress?: TransferProgress }) {
-  const [shown, setShown] = useState(false);
-  const active = stage !== undefined;
-  // The delay runs once per transfer, not once per stage of it.
-  useEffect(() => {
-    setShown(false);
-    if (!active) return;
-    const timer = window.setTimeout(() => setShown(true), SHOW_AFTER_MS);
-    return () => window.clearTimeout(timer);
-  }, [active]);
+  const shown = useShownAfterAMoment(stage !== undefined);
   if (!stage || !shown) return null;
   const percent = stage === 'uploading' ? percentOf(progress) : undefined;
   return (

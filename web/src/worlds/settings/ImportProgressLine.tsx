@@ -1,19 +1,10 @@
 // The entry import's progress line, shown only when a step takes longer than a moment.
 import { Progress } from 'antd';
-import { useEffect, useState } from 'react';
+import { useShownAfterAMoment } from '../../exchange/useShownAfterAMoment';
 import { stagePercent, stageText, type EntryImportStage } from './entryImportText';
 
-const SHOW_AFTER_MS = 400;
-
 export function ImportProgressLine({ stage }: { stage?: EntryImportStage }) {
-  const [shown, setShown] = useState(false);
-  const active = stage !== undefined;
-  useEffect(() => {
-    setShown(false);
-    if (!active) return;
-    const timer = window.setTimeout(() => setShown(true), SHOW_AFTER_MS);
-    return () => window.clearTimeout(timer);
-  }, [active]);
+  const shown = useShownAfterAMoment(stage !== undefined);
   if (!stage || !shown) return null;
   const percent = stagePercent(stage);
   return (
