@@ -87,7 +87,7 @@ class Indexer {
                           const Json& fieldValues) {
     const auto kept = previous_.find(entryId);
     IndexRowContext context{worldId_, moduleId, entryId, now_, &resolver_,
-                            kept != previous_.end() ? &kept->second : nullptr, [this] { return db_.newId("temporal_index"); }};
+                            kept != previous_.end() ? &kept->second : nullptr, [this] { return newId_("temporal_index"); }};
     auto rows = buildIndexRows(context, fields, fieldValues);
     // Straight statements from the statement cache: a world rebuild handles tens of thousands of rows.
     for (const auto& row : rows) {
@@ -161,6 +161,8 @@ class Indexer {
   store::Database& db_;
   std::string worldId_;
   std::string now_ = db_.now();
+  // The rows one indexer makes (a whole world's, on a rebuild) sit side by side in the id index.
+  store::IdMaker newId_ = db_.newIdBatch();
   MonthNameResolver resolver_;
   std::map<std::string, std::map<std::string, std::string>> previous_;
   std::unordered_set<std::string> stored_;  // ids of the rows read by takeRows and not yet replaced
