@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/checks/consistency_values.h"
+#include "core/store/repository_support.h"
 #include "core/text/json_fast_parse.h"
 
 namespace lk::checks {
@@ -122,18 +123,6 @@ std::vector<Json> readIds(store::Database& db, const char* table, const std::str
   return out;
 }
 
-// Whole documents, for the small tables whose records the rules read in full.
-std::vector<Json> readDocuments(store::Database& db, const char* table, const std::string& worldId) {
-  std::vector<Json> out;
-  auto s = db.connection().prepare(std::string("SELECT doc FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
-  s.bind(1, worldId);
-  while (s.step()) {
-    auto doc = text::parseJsonFast(s.text(0));
-    if (doc && doc->is_object()) out.push_back(std::move(*doc));
-  }
-  return out;
-}
-
 }  // namespace
 
 void CheckedWorld::index() {
@@ -158,7 +147,7 @@ const Json* CheckedWorld::entry(const std::string& id) const {
 
 CheckedWorld readCheckedWorld(store::Database& db, const std::string& worldId) {
   CheckedWorld w;
-  w.modules = readDocuments(db, "modules", worldId);
+  w.modules = store::detail::worldDocuments(db, "modules", worldId);
   w.entries = readTable(db, "entries", worldId, kEntryMembers);
   w.relations = readRelations(db, worldId);
   w.indexRows = readTable(db, "temporalIndexes", worldId, kRowMembers);

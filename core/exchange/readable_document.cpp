@@ -26,21 +26,6 @@ using store::detail::stringOf;
 
 constexpr const char* kTag = "WorldExchangeService";
 
-// The world's records of one table, in the order the table yields them (ascending id). Each document
-// is parsed straight from the text SQLite hands over by the quick reader (the same values as the
-// library's parse, in a fraction of the time on a large world); a row that is not an object is
-// skipped rather than failing the whole page.
-std::vector<Json> readWorldTable(store::Database& db, const char* table, const std::string& worldId) {
-  std::vector<Json> out;
-  auto s = db.connection().prepare(std::string("SELECT doc FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
-  s.bind(1, worldId);
-  while (s.step()) {
-    auto doc = text::parseJsonFast(s.text(0));
-    if (doc && doc->is_object()) out.push_back(std::move(*doc));
-  }
-  return out;
-}
-
 // Everything the page is written from, read once.
 struct WorldRecords {
   Json world;
@@ -51,18 +36,18 @@ struct WorldRecords {
 WorldRecords readWorld(store::Database& db, const std::string& worldId, Json world) {
   WorldRecords r;
   r.world = std::move(world);
-  r.modules = readWorldTable(db, "modules", worldId);
-  r.entries = readWorldTable(db, "entries", worldId);
-  r.relations = readWorldTable(db, "relations", worldId);
-  r.wikiEntries = readWorldTable(db, "wikiEntries", worldId);
-  r.maps = readWorldTable(db, "worldMaps", worldId);
-  r.layers = readWorldTable(db, "mapLayers", worldId);
-  r.features = readWorldTable(db, "mapFeatures", worldId);
-  r.holidays = readWorldTable(db, "calendarHolidays", worldId);
-  r.eras = readWorldTable(db, "eras", worldId);
-  r.regimes = readWorldTable(db, "calendarRegimes", worldId);
-  r.indexRows = readWorldTable(db, "temporalIndexes", worldId);
-  r.treeNodes = readWorldTable(db, "treeNodes", worldId);
+  r.modules = store::detail::worldDocuments(db, "modules", worldId);
+  r.entries = store::detail::worldDocuments(db, "entries", worldId);
+  r.relations = store::detail::worldDocuments(db, "relations", worldId);
+  r.wikiEntries = store::detail::worldDocuments(db, "wikiEntries", worldId);
+  r.maps = store::detail::worldDocuments(db, "worldMaps", worldId);
+  r.layers = store::detail::worldDocuments(db, "mapLayers", worldId);
+  r.features = store::detail::worldDocuments(db, "mapFeatures", worldId);
+  r.holidays = store::detail::worldDocuments(db, "calendarHolidays", worldId);
+  r.eras = store::detail::worldDocuments(db, "eras", worldId);
+  r.regimes = store::detail::worldDocuments(db, "calendarRegimes", worldId);
+  r.indexRows = store::detail::worldDocuments(db, "temporalIndexes", worldId);
+  r.treeNodes = store::detail::worldDocuments(db, "treeNodes", worldId);
   return r;
 }
 

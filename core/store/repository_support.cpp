@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "core/store/database.h"
+#include "core/text/json_fast_parse.h"
+
 namespace lk::store::detail {
 
 CoreError unavailable(std::string_view action) {
@@ -55,6 +58,17 @@ std::vector<Json> parseAll(const std::vector<std::string>& texts) {
   std::vector<Json> out;
   out.reserve(texts.size());
   for (const auto& t : texts) out.push_back(Json::parse(t));
+  return out;
+}
+
+std::vector<Json> worldDocuments(Database& db, const char* table, const std::string& worldId) {
+  std::vector<Json> out;
+  auto s = db.connection().prepare(std::string("SELECT doc FROM \"") + table + "\" WHERE worldId = ?1 ORDER BY id");
+  s.bind(1, worldId);
+  while (s.step()) {
+    auto doc = text::parseJsonFast(s.text(0));
+    if (doc && doc->is_object()) out.push_back(std::move(*doc));
+  }
   return out;
 }
 

@@ -59,6 +59,11 @@ std::string stringOf(const Json& record, const char* field);
 std::string joinArray(const std::vector<std::string>& texts);
 std::vector<Json> parseAll(const std::vector<std::string>& texts);
 
+// One world's records of a table in ascending id, each parsed by the quick reader straight from the
+// text SQLite hands over; a row that is not an object is skipped, so one odd row never fails a whole
+// read of the world (checks, documents).
+std::vector<Json> worldDocuments(Database& db, const char* table, const std::string& worldId);
+
 // Stable ascending-id tie-break: sorts with the comparator, keeping the id order of equal records.
 void sortStable(std::vector<Json>& records, const std::function<bool(const Json&, const Json&)>& less);
 
