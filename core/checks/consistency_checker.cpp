@@ -175,8 +175,10 @@ Json ConsistencyChecker::getLastReport(const std::string& worldId) {
   store::Database* db = store_.database();
   if (!db) return nullptr;
   try {
+    // Two runs within one millisecond share a time: the one stored last is the last report (ids are
+    // random and say nothing of order).
     auto s = db->connection().prepare(
-        "SELECT doc FROM consistencyReports WHERE worldId = ?1 ORDER BY createdAt DESC, id DESC LIMIT 1");
+        "SELECT doc FROM consistencyReports WHERE worldId = ?1 ORDER BY createdAt DESC, rowid DESC LIMIT 1");
     s.bind(1, worldId);
     if (!s.step()) return nullptr;
     auto doc = text::parseJson(s.text(0));
