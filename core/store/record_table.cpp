@@ -21,6 +21,9 @@ std::vector<Json> parseAll(const std::vector<std::string>& texts) {
   return out;
 }
 
+// From this many records on, a batch writes its side rows itself.
+constexpr std::size_t kTriggerlessBatch = 32;
+
 const std::string& idOf(const Json& record) {
   if (!record.is_object()) throw CoreError(codes::invalidArgument, "A record must be an object.");
   const auto it = record.find("id");
@@ -64,14 +67,23 @@ void RecordTable::afterWrite(const Json& record) {
   }
 }
 
-void RecordTable::insertNew(const Json& record) {
+std::string RecordTable::insertNew(const Json& record) {
   const std::string& id = idOf(record);
+  std::string text = text::jsonStringify(record);
   auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
-  s.bind(1, id).bind(2, text::jsonStringify(record)).run();
+  s.bind(1, id).bind(2, text).run();
   if (db_.connection().changes() == 0) {
     throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
   }
   afterWrite(record);
+  return text;
+}
+
+void RecordTable::addSideRows(const Json& record, const std::string& text) {
+  for (const auto& m : schema_.multiValued) {
+    if (!record.contains(m.field)) continue;
+    db_.connection().prepare(sideRowsInsert(m)).bind(1, idOf(record)).bind(2, text).run();
+  }
 }
 
 void RecordTable::add(const Json& record) {
@@ -81,7 +93,15 @@ void RecordTable::add(const Json& record) {
 
 void RecordTable::addAll(const std::vector<Json>& records) {
   const auto insertAll = [&] {
-    for (const auto& record : records) insertNew(record);
+    // A trigger's program costs more per row than the row itself: for a batch, the side rows are
+    // written here with the triggers off (the statements made meanwhile are prepared again later).
+    const bool batch = records.size() >= kTriggerlessBatch && !schema_.multiValued.empty();
+    if (!batch) {
+      for (const auto& record : records) insertNew(record);
+      return;
+    }
+    sql::TriggersOff off(db_.connection());
+    for (const auto& record : records) addSideRows(record, insertNew(record));
   };
   if (db_.inTransaction()) {
     insertAll();

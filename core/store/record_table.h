@@ -62,8 +62,10 @@ class RecordTable {
   std::string conditions(const std::vector<KeyMatch>& keys) const;
   std::vector<std::string> texts(const std::string& sqlText, const std::vector<KeyMatch>& keys);
   void afterWrite(const Json& record);
-  // The insert of add, inside a transaction the caller holds.
-  void insertNew(const Json& record);
+  // The insert of add, inside a transaction the caller holds; returns the stored text.
+  std::string insertNew(const Json& record);
+  // The record's side rows, written here while the insert triggers are off.
+  void addSideRows(const Json& record, const std::string& text);
 
   Database& db_;
   const TableSchema& schema_;

@@ -163,10 +163,14 @@ std::string sideTrigger(const TableSchema& t, const MultiValuedIndex& m, const c
 
 std::string sideForget(const MultiValuedIndex& m) { return "DELETE FROM " + ident(m.sideTable) + " WHERE id = old.id;"; }
 
+// The elements of an array field that get a side row; a value that is not an array counts as itself.
+std::string sideValuesFrom(const MultiValuedIndex& m, std::string_view doc) {
+  return " FROM json_each(" + std::string(doc) + ", '$." + m.field + "') WHERE type IN ('text', 'integer', 'real')";
+}
+
 // DISTINCT rather than OR IGNORE: inside a trigger the conflict policy of the outer statement wins.
 std::string sideFill(const MultiValuedIndex& m) {
-  return "INSERT INTO " + ident(m.sideTable) + " (value, id) SELECT DISTINCT value, new.id FROM json_each(new.doc, '$." +
-         m.field + "') WHERE type IN ('text', 'integer', 'real');";
+  return "INSERT INTO " + ident(m.sideTable) + " (value, id) SELECT DISTINCT value, new.id" + sideValuesFrom(m, "new.doc") + ";";
 }
 
 // Most writes leave the array as it was (a title, a field value): then its rows stay untouched, which
@@ -217,6 +221,10 @@ bool needsFactionScope(const Json& field) {
 }
 
 }  // namespace
+
+std::string sideRowsInsert(const MultiValuedIndex& m) {
+  return "INSERT OR IGNORE INTO " + ident(m.sideTable) + " (value, id) SELECT value, ?1" + sideValuesFrom(m, "?2");
+}
 
 bool TableSchema::hasColumn(std::string_view field) const {
   for (const auto& c : columns) {

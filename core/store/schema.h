@@ -54,6 +54,10 @@ struct TableSchema {
   const MultiValuedIndex* multiValuedIndex(std::string_view field) const;
 };
 
+// The statement that writes the side rows of one record as its insert trigger would: ?1 the record's
+// id, ?2 its stored text. For writers that run with triggers off.
+std::string sideRowsInsert(const MultiValuedIndex& m);
+
 // Every table, in the order of the schema's history.
 const std::vector<TableSchema>& tableSchemas();
 // The table's schema, or nothing for a name that is not a record table.

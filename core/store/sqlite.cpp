@@ -1,6 +1,8 @@
 // The RAII layer over the SQLite C API.
 #include "core/store/sqlite.h"
 
+#include <mutex>
+
 #include "core/store/page_cache.h"
 #include "core/store/private_file.h"
 
@@ -81,8 +83,23 @@ std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(
 
 double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
 
+namespace {
+
+// Process-wide settings, which SQLite takes only before it starts.
+void configureSqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Nothing reads SQLite's memory statistics, and keeping them takes a global mutex on every
+    // allocation: about a tenth of a bulk import's time.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    installPageCacheLayer();
+  });
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path) {
-  installPageCacheLayer();
+  configureSqlite();
   makeDatabaseFilesPrivate(path);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -95,6 +112,13 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path) 
   sqlite3_extended_result_codes(db, 1);
   return std::unique_ptr<Connection>(new Connection(db));
 }
+
+TriggersOff::TriggersOff(Connection& c) : c_(c) {
+  c_.check(sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr));
+}
+
+// Only a bad option makes SQLite refuse the switch, and this one is known to it.
+TriggersOff::~TriggersOff() { sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr); }
 
 std::unique_ptr<Connection> Connection::openMemory() { return open(":memory:"); }
 

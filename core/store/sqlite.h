@@ -87,6 +87,7 @@ class Connection {
   std::int64_t changes() const;
   sqlite3* handle() const { return db_; }
 
+
   // Throws Error for a result code other than the accepted ones.
   void check(int rc) const;
 
@@ -101,6 +102,19 @@ class Connection {
 
   sqlite3* db_;
   std::map<std::string, Cached, std::less<>> cache_;
+};
+
+// Statements prepared while it lives run none of the schema's triggers. Switching them off and on
+// again expires the cached statements, so each is prepared again at its next use.
+class TriggersOff {
+ public:
+  explicit TriggersOff(Connection& c);
+  ~TriggersOff();
+  TriggersOff(const TriggersOff&) = delete;
+  TriggersOff& operator=(const TriggersOff&) = delete;
+
+ private:
+  Connection& c_;
 };
 
 }  // namespace lk::store::sql

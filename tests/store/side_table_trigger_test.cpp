@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/common/core_error.h"
 #include "core/store/schema.h"
 #include "core/store/sqlite.h"
 #include "store/store_fixture.h"
@@ -86,6 +87,55 @@ TEST_F(StoreTest, RemovingRecordsByKeyTakesTheirSideRowsAndNoOthers) {
     EXPECT_EQ(rowsOf(db(), "entries__eraIds", c.id), c.want);
     EXPECT_EQ(rowsOf(db(), "entries__search", c.id), c.want);
   }
+}
+
+// Every side row of both entry arrays, as "id|value" lines in order.
+std::vector<std::string> allSideRows(Database& db) {
+  std::vector<std::string> out;
+  for (const char* table : {"entries__tags", "entries__eraIds"}) {
+    auto s = db.connection().prepare(std::string("SELECT id, typeof(value), value FROM ") + table + " ORDER BY id, value");
+    while (s.step()) out.push_back(std::string(table) + "|" + std::string(s.text(0)) + "|" + std::string(s.text(1)) + "|" + std::string(s.text(2)));
+  }
+  return out;
+}
+
+// A batch writes its side rows itself, with the triggers off: the rows must be the ones the
+// triggers make for the same records, and the triggers must work again afterwards.
+TEST(SideTableBatches, ABatchWritesTheSideRowsTheTriggersWould) {
+  const std::vector<Json> shapes = {
+      {{"tags", {"王都", "旧城"}}},
+      {{"tags", {"港口", "港口"}}},
+      {{"tags", Json::array()}},
+      {{"tags", "旧城"}},
+      {{"tags", {{"k", "对象里的值"}}}},
+      {{"tags", {1, 2.5, 3.0, true, nullptr, Json::array({"嵌套"}), Json::object()}}},
+      {{"eraIds", {"era_1", "era_2"}}, {"tags", {"王都"}}},
+      {{"eraIds", nullptr}},
+      Json::object(),
+  };
+  std::vector<Json> records;
+  for (std::size_t i = 0; i < 40; ++i) {
+    records.push_back(entry("entry_" + std::to_string(100 + i), "world_1", "module_1", shapes[i % shapes.size()]));
+  }
+  auto oneByOne = Database::openMemory();
+  for (const auto& r : records) oneByOne->table("entries").add(r);
+  auto batched = Database::openMemory();
+  batched->table("entries").addAll(records);
+  EXPECT_EQ(allSideRows(*batched), allSideRows(*oneByOne));
+  EXPECT_FALSE(allSideRows(*batched).empty());
+
+  // A refused batch (its last record exists) writes nothing and leaves the triggers on.
+  std::vector<Json> refused = records;
+  for (auto& r : refused) r["id"] = "again_" + r["id"].get<std::string>();
+  refused.push_back(records.front());
+  EXPECT_THROW(batched->table("entries").addAll(refused), CoreError);
+  EXPECT_EQ(allSideRows(*batched), allSideRows(*oneByOne));
+  for (Database* db : {batched.get(), oneByOne.get()}) {
+    db->connection().exec(R"(INSERT INTO entries (id, doc) VALUES ('entry_raw', '{"id":"entry_raw","tags":["手写"]}'))");
+    db->table("entries").put(entry("entry_100", "world_1", "module_1", {{"tags", {"改过"}}}));
+  }
+  EXPECT_EQ(allSideRows(*batched), allSideRows(*oneByOne));
+  EXPECT_EQ(tagRows(*batched, "entry_raw"), std::vector<std::string>{"手写"});
 }
 
 TEST(SideTableTriggers, AFileWithTheEarlierUpdateTriggerGetsTheCurrentOne) {
