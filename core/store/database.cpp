@@ -4,11 +4,19 @@
 #include <stdexcept>
 
 #include "core/common/log.h"
+#include "core/store/checkpointer.h"
 #include "core/store/entry_search.h"
 #include "core/store/entry_text_measure.h"
 #include "core/store/schema.h"
 
 namespace lk::store {
+namespace {
+
+// The log is copied into the file every 8000 pages rather than every 1000: single-entry writes keep
+// touching the same index pages, so a longer log copies far fewer pages per write.
+constexpr int kLogPagesBeforeCopy = 8000;
+
+}  // namespace
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Clock clock) {
   std::error_code ec;
@@ -28,8 +36,14 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, Cloc
     auto s = connection->prepare("PRAGMA journal_mode = WAL");
     if (!s.step() || s.text(0) != "wal") throw std::runtime_error("the database cannot be switched to WAL mode");
   }
-  return adopt(std::move(connection), std::move(clock));
+  auto db = adopt(std::move(connection), std::move(clock));
+  db->checkpointer_ = Checkpointer::start(file, *db->db_, kLogPagesBeforeCopy);
+  return db;
 }
+
+Database::Database(std::unique_ptr<sql::Connection> db, Clock clock) : db_(std::move(db)), clock_(std::move(clock)) {}
+
+Database::~Database() = default;
 
 std::unique_ptr<Database> Database::openMemory(Clock clock) {
   return adopt(sql::Connection::openMemory(), std::move(clock));
@@ -43,13 +57,11 @@ std::unique_ptr<Database> Database::adopt(std::unique_ptr<sql::Connection> conne
   // The undo copies of a statement or savepoint inside a transaction stay in memory: an entry write
   // touches some fifteen pages, just past the size at which SQLite would otherwise create, fill and
   // delete a temporary file for them on every write.
-  // The log is copied into the file every 8000 pages rather than every 1000: single-entry writes keep
-  // touching the same index pages, so a longer log copies far fewer pages per write; once copied, a
-  // log that a large import grew is cut back to 64 MiB.
+  // Once copied, a log that a large import grew is cut back to 64 MiB.
   db->db_->exec(
       "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = OFF; PRAGMA cache_size = -131072; PRAGMA mmap_size = 0; "
-      "PRAGMA secure_delete = FAST; PRAGMA temp_store = MEMORY; PRAGMA wal_autocheckpoint = 8000; "
-      "PRAGMA journal_size_limit = 67108864;");
+      "PRAGMA secure_delete = FAST; PRAGMA temp_store = MEMORY; PRAGMA journal_size_limit = 67108864; "
+      "PRAGMA wal_autocheckpoint = " + std::to_string(kLogPagesBeforeCopy) + ";");
   registerSearchFunctions(*db->db_);
   db->upgrade();
   return db;

@@ -13,6 +13,8 @@
 
 namespace lk::store {
 
+class Checkpointer;
+
 class Database {
  public:
   // Opens or creates the file, switches it to WAL and brings it to the current schema version in one
@@ -23,6 +25,7 @@ class Database {
   static std::unique_ptr<Database> openMemory(Clock clock = {});
   // Takes over a connection (a fixture built at an older version) and upgrades it.
   static std::unique_ptr<Database> adopt(std::unique_ptr<sql::Connection> connection, Clock clock = {});
+  ~Database();
 
   // The version the file had before this program upgraded it (0 for a new file).
   int foundVersion() const { return foundVersion_; }
@@ -55,7 +58,7 @@ class Database {
   bool inTransaction() const { return depth_ > 0; }
 
  private:
-  Database(std::unique_ptr<sql::Connection> db, Clock clock) : db_(std::move(db)), clock_(std::move(clock)) {}
+  Database(std::unique_ptr<sql::Connection> db, Clock clock);
   void upgrade();
 
   class Scope {
@@ -70,6 +73,8 @@ class Database {
   };
 
   std::unique_ptr<sql::Connection> db_;
+  // Declared after the writer, so that it stops before the writer closes.
+  std::unique_ptr<Checkpointer> checkpointer_;
   Clock clock_;
   int foundVersion_ = 0;
   int depth_ = 0;
