@@ -67,13 +67,15 @@ exchange::EntryImportPreview corePreview() {
   return lk::worlds::previewEntryImportFile(core(), worldId(), kModuleId, "events.json", fileText());
 }
 
-// Takes the imported entries and their rows out again, so every run imports into the same world.
+// Takes the imported entries and their rows out again, so every run imports into the same world, and
+// waits until the log of that is in the file, so the next run does not share the machine with the copy.
 void removeImported() {
   auto& db = *core().database();
   db.transaction([&] {
     db.connection().prepare("DELETE FROM temporalIndexes WHERE moduleId = ?1").bind(1, kModuleId).run();
     db.connection().prepare("DELETE FROM entries WHERE moduleId = ?1").bind(1, kModuleId).run();
   });
+  db.connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void BM_EntryImportPreview(benchmark::State& state) {

@@ -61,6 +61,13 @@ void BM_ExportWorldPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportWorldPackage)->ArgName("core0_http1")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Deletes the imported copy and waits until the log of that deletion is in the file, so the next
+// import does not share the machine with copying it.
+void removeWorld(const std::string& id) {
+  lk::worlds::WorldLibrary(core()).deleteWorld(id);
+  core().database()->connection().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 void BM_ImportWorldPackage(benchmark::State& state) {
   server();
   const bool http = state.range(0) == 1;
@@ -82,7 +89,7 @@ void BM_ImportWorldPackage(benchmark::State& state) {
       id = exchange::importWorldText(core(), text);
     }
     state.PauseTiming();
-    lk::worlds::WorldLibrary(core()).deleteWorld(id);
+    removeWorld(id);
     state.ResumeTiming();
   }
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
@@ -114,7 +121,7 @@ void BM_ImportWorldPackagePhases(benchmark::State& state) {
     });
     totals["total"] += ms(Clock::now() - t0);
     state.PauseTiming();
-    lk::worlds::WorldLibrary(core()).deleteWorld(plan.worldId);
+    removeWorld(plan.worldId);
     state.ResumeTiming();
   }
   for (const auto& [name, sum] : totals) {

@@ -5,6 +5,7 @@
 
 #include "core/common/core_error.h"
 #include "core/text/json_depth.h"
+#include "core/text/json_split_parse.h"
 
 namespace lk::exchange {
 namespace {
@@ -63,10 +64,11 @@ Json readWorldPackage(std::string_view text) {
   if (text.size() > kMaxPackageBytes) throw invalid("the file is too large.");
   // Checked before parsing: the parser recurses once per level.
   if (!text::jsonDepthWithin(text, kMaxPackageDepth)) throw invalid("it nests too deeply.");
-  Json package = Json::parse(text, nullptr, false);
-  if (package.is_discarded()) throw invalid("it is not JSON.");
-  checkWorldPackage(package);
-  return package;
+  // Read on two threads: the file is mostly the records of a few large lists.
+  auto package = text::parseJsonSplit(text);
+  if (!package) throw invalid("it is not JSON.");
+  checkWorldPackage(*package);
+  return std::move(*package);
 }
 
 }  // namespace lk::exchange

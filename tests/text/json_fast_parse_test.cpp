@@ -8,39 +8,13 @@
 
 #include "core/text/json.h"
 #include "core/text/json_fast_parse.h"
+#include "support/json_typed.h"
 
 namespace lk::text {
 namespace {
 
-// The value with the kind of every number spelled out, since Json's == takes 1, 1u and 1.0 as equal.
-std::string typed(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::object: {
-      std::string out = "{";
-      for (const auto& [key, member] : v.items()) out += Json(key).dump() + ":" + typed(member) + ",";
-      return out + "}";
-    }
-    case Json::value_t::array: {
-      std::string out = "[";
-      for (const auto& element : v) out += typed(element) + ",";
-      return out + "]";
-    }
-    case Json::value_t::number_unsigned: return "u" + v.dump();
-    case Json::value_t::number_integer: return "i" + v.dump();
-    case Json::value_t::number_float: {
-      char buffer[40];
-      std::snprintf(buffer, sizeof buffer, "f%a", v.get<double>());
-      return buffer;
-    }
-    case Json::value_t::string: return "s<" + v.get<std::string>() + ">";
-    default: return v.dump();
-  }
-}
-
-std::string describe(const std::optional<Json>& v) { return v ? typed(*v) : std::string("(refused)"); }
-
 void expectSame(const std::string& text) {
-  EXPECT_EQ(describe(parseJsonFast(text)), describe(parseJson(text))) << "text: " << text;
+  EXPECT_EQ(testing::describeJson(parseJsonFast(text)), testing::describeJson(parseJson(text))) << "text: " << text;
 }
 
 struct Case {
