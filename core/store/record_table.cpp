@@ -10,6 +10,7 @@
 #include "core/store/entry_text_measure.h"
 #include "core/store/schema.h"
 #include "core/text/js_string.h"
+#include "core/text/json_fast_parse.h"
 
 namespace lk::store {
 namespace {
@@ -81,8 +82,36 @@ std::string RecordTable::insertNew(const Json& record) {
 
 void RecordTable::addSideRows(const Json& record, const std::string& text) {
   for (const auto& m : schema_.multiValued) {
-    if (!record.contains(m.field)) continue;
-    db_.connection().prepare(sideRowsInsert(m)).bind(1, idOf(record)).bind(2, text).run();
+    const auto field = record.find(m.field);
+    if (field == record.end()) continue;
+    // Plain texts are bound as they are, which spares SQLite reading the whole record again; numbers
+    // and unusual texts take SQLite's own reading of the stored text, so the rows stay exactly the
+    // triggers' rows.
+    std::vector<const std::string*> values;
+    bool plain = true;
+    const auto take = [&](const Json& v) {
+      if (v.is_string() && text::isCleanJsonText(v.get_ref<const std::string&>())) {
+        values.push_back(&v.get_ref<const std::string&>());
+      } else if (v.is_string() || v.is_number()) {
+        plain = false;
+      }
+    };
+    if (field->is_structured()) {
+      for (const auto& element : *field) take(element);
+    } else {
+      take(*field);
+    }
+    if (!plain) {
+      db_.connection().prepare(sideRowsInsert(m)).bind(1, idOf(record)).bind(2, text).run();
+      continue;
+    }
+    for (const std::string* value : values) {
+      db_.connection()
+          .prepare("INSERT OR IGNORE INTO \"" + m.sideTable + "\" (value, id) VALUES (?1, ?2)")
+          .bind(1, *value)
+          .bind(2, idOf(record))
+          .run();
+    }
   }
 }
 

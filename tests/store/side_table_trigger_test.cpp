@@ -105,9 +105,12 @@ TEST(SideTableBatches, ABatchWritesTheSideRowsTheTriggersWould) {
   const std::vector<Json> shapes = {
       {{"tags", {"王都", "旧城"}}},
       {{"tags", {"港口", "港口"}}},
+      {{"tags", {"引号\"与\\斜线", "制表\t符", "\u2028行", ""}}},
       {{"tags", Json::array()}},
       {{"tags", "旧城"}},
       {{"tags", {{"k", "对象里的值"}}}},
+      {{"tags", {{"k", 7}, {"j", "值"}}}},
+      {{"tags", 12}},
       {{"tags", {1, 2.5, 3.0, true, nullptr, Json::array({"嵌套"}), Json::object()}}},
       {{"eraIds", {"era_1", "era_2"}}, {"tags", {"王都"}}},
       {{"eraIds", nullptr}},
