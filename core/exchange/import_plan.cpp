@@ -52,10 +52,13 @@ std::string mappedId(const IdMap& map, const Json& record, const char* prefix, c
   return newId(prefix);
 }
 
+// A streamed table is handed on in parts of this many records, so its writing can start early.
+constexpr std::size_t kStreamPart = 2000;
+
 class Builder {
  public:
-  Builder(Json& package, const std::string& now, const NewId& newId)
-      : package_(package), now_(now), newId_(newId) {}
+  Builder(Json& package, const std::string& now, const NewId& newId, const ImportSink* sink = nullptr)
+      : package_(package), now_(now), newId_(newId), sink_(sink) {}
 
   ImportPlan build() {
     plan_.worldId = newId_("world");
@@ -106,7 +109,21 @@ class Builder {
     }
   }
 
-  void add(const char* table, std::vector<Json> records) { plan_.tables.push_back({table, std::move(records)}); }
+  void add(const char* table, std::vector<Json> records) {
+    if (sink_ == nullptr) {
+      plan_.tables.push_back({table, std::move(records)});
+    } else if (!records.empty()) {
+      (*sink_)(table, std::move(records));
+    }
+  }
+
+  // Hands on the records built so far when they make a part of a streamed table.
+  void flushPart(const char* table, std::vector<Json>& out) {
+    if (sink_ == nullptr || out.size() < kStreamPart) return;
+    add(table, std::move(out));
+    out = {};
+    out.reserve(kStreamPart);
+  }
 
   template <typename F>
   std::vector<Json> each(const char* key, F&& build) {
@@ -115,6 +132,7 @@ class Builder {
     out.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (auto r = build(records[i], i)) out.push_back(std::move(*r));
+      flushPart(key, out);
     }
     return out;
   }
@@ -128,6 +146,7 @@ class Builder {
     out.reserve(it->size());
     for (std::size_t i = 0; i < it->size(); ++i) {
       if (auto r = build((*it)[i], i)) out.push_back(std::move(*r));
+      flushPart(key, out);
     }
     return out;
   }
@@ -421,6 +440,7 @@ class Builder {
   Json& package_;
   const std::string& now_;
   const NewId& newId_;
+  const ImportSink* sink_;
   Maps maps_;
   std::unordered_map<std::string, const Json*> moduleFields_;
   ImportPlan plan_;
@@ -437,6 +457,10 @@ const std::vector<Json>& ImportPlan::table(std::string_view name) const {
 
 ImportPlan buildImportPlan(Json&& package, const std::string& now, const NewId& newId) {
   return Builder(package, now, newId).build();
+}
+
+ImportPlan streamImportPlan(Json&& package, const std::string& now, const NewId& newId, const ImportSink& sink) {
+  return Builder(package, now, newId, &sink).build();
 }
 
 ImportPlan buildImportPlan(const Json& package, const std::string& now, const NewId& newId) {

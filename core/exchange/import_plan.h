@@ -38,4 +38,11 @@ using NewId = std::function<std::string(std::string_view prefix)>;
 ImportPlan buildImportPlan(Json&& package, const std::string& now, const NewId& newId);
 ImportPlan buildImportPlan(const Json& package, const std::string& now, const NewId& newId);
 
+// Receives the records as they are built, table by table in the writing order; a large table comes
+// in several parts, in order. Empty parts are never handed on.
+using ImportSink = std::function<void(const char* table, std::vector<Json>&& records)>;
+// The same records handed to `sink` while they are built, so that writing them can start before the
+// last is built; the plan returned holds the world's id and no tables.
+ImportPlan streamImportPlan(Json&& package, const std::string& now, const NewId& newId, const ImportSink& sink);
+
 }  // namespace lk::exchange

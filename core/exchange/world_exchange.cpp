@@ -1,12 +1,16 @@
 // The world exchange service: export and import of world packages.
 #include "core/exchange/world_exchange.h"
 
+#include <thread>
+
 #include "core/common/core_error.h"
+#include "core/common/handoff.h"
 #include "core/exchange/import_plan.h"
 #include "core/exchange/world_package.h"
 #include "core/store/repository_support.h"
 #include "core/text/file_name.h"
 #include "core/text/json_indent.h"
+#include "core/text/json.h"
 #include "core/time/temporal_index.h"
 
 namespace lk::exchange {
@@ -66,22 +70,59 @@ BackupFile exportBackup(store::Store& store, const std::string& worldId) {
   return BackupFile{text::sanitizeFileName(name, "world") + "-backup.world", kBackupMime, std::move(text)};
 }
 
+namespace {
+
+// One part of the new world on its way to the table: the records with their stored texts.
+struct ImportPart {
+  const char* table;
+  std::vector<Json> records;
+  std::vector<std::string> texts;
+};
+
+// Thrown into the builder when the writer gave up, so that it stops building.
+struct ImportCancelled {};
+
+}  // namespace
+
 std::string importWorldAsNew(store::Store& store, Json package) {
   checkWorldPackage(package);
   store::Database& db = store::detail::writable(store, "import world");
+  // The records are built, and their texts made, on a second thread while this one writes the parts
+  // that are ready: the writing is the larger share and starts with the first part.
+  Handoff<ImportPart> parts;
   ImportPlan plan;
-  try {
-    plan = buildImportPlan(std::move(package), db.now(), db.newIdBatch());
-  } catch (const Json::exception& e) {
-    // The check above leaves no odd shape for the rules to trip over; should one slip through, the
-    // package is refused rather than half-read.
-    throw CoreError(kInvalidWorldBundle, std::string("The world package is not valid: ") + e.what());
-  }
-  store::detail::logged(kTag, "Failed to import world package:", [&] {
-    db.transaction([&] {
-      for (const auto& table : plan.tables) db.table(table.name).addAll(table.records);
-    });
+  std::thread builder([&, now = db.now(), newId = db.newIdBatch()] {
+    try {
+      plan = streamImportPlan(std::move(package), now, newId, [&](const char* table, std::vector<Json>&& records) {
+        ImportPart part{table, std::move(records), {}};
+        part.texts.reserve(part.records.size());
+        for (const auto& r : part.records) part.texts.push_back(text::jsonStringify(r));
+        if (!parts.put(std::move(part))) throw ImportCancelled{};
+      });
+      parts.finish();
+    } catch (const ImportCancelled&) {
+      parts.finish();
+    } catch (const Json::exception& e) {
+      // The check above leaves no odd shape for the rules to trip over; should one slip through, the
+      // package is refused rather than half-read.
+      parts.fail(std::make_exception_ptr(
+          CoreError(kInvalidWorldBundle, std::string("The world package is not valid: ") + e.what())));
+    } catch (...) {
+      parts.fail(std::current_exception());
+    }
   });
+  try {
+    store::detail::logged(kTag, "Failed to import world package:", [&] {
+      db.transaction([&] {
+        while (auto part = parts.take()) db.table(part->table).addAll(part->records, part->texts);
+      });
+    });
+  } catch (...) {
+    parts.cancel();
+    builder.join();
+    throw;
+  }
+  builder.join();
   if (!plan.hadTemporalIndexes) time::TemporalIndexRepository(store).rebuildForWorld(plan.worldId);
   return plan.worldId;
 }

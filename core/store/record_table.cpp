@@ -1,6 +1,7 @@
 // One record table over SQLite.
 #include "core/store/record_table.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "core/common/core_error.h"
@@ -68,16 +69,14 @@ void RecordTable::afterWrite(const Json& record) {
   }
 }
 
-std::string RecordTable::insertNew(const Json& record) {
+void RecordTable::insertNew(const Json& record, const std::string& text) {
   const std::string& id = idOf(record);
-  std::string text = text::jsonStringify(record);
   auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
   s.bind(1, id).bind(2, text).run();
   if (db_.connection().changes() == 0) {
     throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
   }
   afterWrite(record);
-  return text;
 }
 
 void RecordTable::addSideRows(const Json& record, const std::string& text) {
@@ -117,20 +116,28 @@ void RecordTable::addSideRows(const Json& record, const std::string& text) {
 
 void RecordTable::add(const Json& record) {
   idOf(record);
-  db_.transaction([&] { insertNew(record); });
+  db_.transaction([&] { insertNew(record, text::jsonStringify(record)); });
 }
 
 void RecordTable::addAll(const std::vector<Json>& records) {
+  std::vector<std::string> texts;
+  texts.reserve(records.size());
+  for (const auto& record : records) texts.push_back(text::jsonStringify(record));
+  addAll(records, texts);
+}
+
+void RecordTable::addAll(const std::vector<Json>& records, const std::vector<std::string>& texts) {
+  if (texts.size() != records.size()) throw std::invalid_argument("addAll needs one text per record");
   const auto insertAll = [&] {
     // A trigger's program costs more per row than the row itself: for a batch, the side rows are
     // written here with the triggers off (the statements made meanwhile are prepared again later).
     const bool batch = records.size() >= kTriggerlessBatch && !schema_.multiValued.empty();
-    if (!batch) {
-      for (const auto& record : records) insertNew(record);
-      return;
+    std::optional<sql::TriggersOff> off;
+    if (batch) off.emplace(db_.connection());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      insertNew(records[i], texts[i]);
+      if (batch) addSideRows(records[i], texts[i]);
     }
-    sql::TriggersOff off(db_.connection());
-    for (const auto& record : records) addSideRows(record, insertNew(record));
   };
   if (db_.inTransaction()) {
     insertAll();

@@ -36,6 +36,9 @@ class RecordTable {
   // copies every page the record touches into SQLite's statement journal, and one savepoint around
   // the batch lets that journal grow, which makes every later statement of the batch slower.
   void addAll(const std::vector<Json>& records);
+  // The same with each record's stored text made beforehand (text::jsonStringify of it), say on
+  // another thread.
+  void addAll(const std::vector<Json>& records, const std::vector<std::string>& texts);
   // Adds or replaces the record with the same id.
   void put(const Json& record);
   // The stored document as it is, or nothing.
@@ -62,8 +65,8 @@ class RecordTable {
   std::string conditions(const std::vector<KeyMatch>& keys) const;
   std::vector<std::string> texts(const std::string& sqlText, const std::vector<KeyMatch>& keys);
   void afterWrite(const Json& record);
-  // The insert of add, inside a transaction the caller holds; returns the stored text.
-  std::string insertNew(const Json& record);
+  // The insert of add, inside a transaction the caller holds.
+  void insertNew(const Json& record, const std::string& text);
   // The record's side rows, written here while the insert triggers are off.
   void addSideRows(const Json& record, const std::string& text);
 
