@@ -10,7 +10,6 @@
 #include "core/store/repository_support.h"
 #include "core/text/file_name.h"
 #include "core/text/json_indent.h"
-#include "core/text/json.h"
 #include "core/time/temporal_index.h"
 
 namespace lk::exchange {
@@ -72,11 +71,11 @@ BackupFile exportBackup(store::Store& store, const std::string& worldId) {
 
 namespace {
 
-// One part of the new world on its way to the table: the records with their stored texts.
+// One part of the new world on its way to the table, with what its writes derive from it.
 struct ImportPart {
   const char* table;
   std::vector<Json> records;
-  std::vector<std::string> texts;
+  store::PreparedRecords prepared;
 };
 
 // Thrown into the builder when the writer gave up, so that it stops building.
@@ -87,17 +86,15 @@ struct ImportCancelled {};
 std::string importWorldAsNew(store::Store& store, Json package) {
   checkWorldPackage(package);
   store::Database& db = store::detail::writable(store, "import world");
-  // The records are built, and their texts made, on a second thread while this one writes the parts
-  // that are ready: the writing is the larger share and starts with the first part.
+  // The records are built, and what their writes derive from them made, on a second thread while this
+  // one writes the parts that are ready: the writing is the larger share and starts with the first part.
   Handoff<ImportPart> parts;
   ImportPlan plan;
   std::thread builder([&, now = db.now(), newId = db.newIdBatch()] {
     try {
       plan = streamImportPlan(std::move(package), now, newId, [&](const char* table, std::vector<Json>&& records) {
-        ImportPart part{table, std::move(records), {}};
-        part.texts.reserve(part.records.size());
-        for (const auto& r : part.records) part.texts.push_back(text::jsonStringify(r));
-        if (!parts.put(std::move(part))) throw ImportCancelled{};
+        store::PreparedRecords prepared = store::PreparedRecords::of(table, records);
+        if (!parts.put(ImportPart{table, std::move(records), std::move(prepared)})) throw ImportCancelled{};
       });
       parts.finish();
     } catch (const ImportCancelled&) {
@@ -114,7 +111,7 @@ std::string importWorldAsNew(store::Store& store, Json package) {
   try {
     store::detail::logged(kTag, "Failed to import world package:", [&] {
       db.transaction([&] {
-        while (auto part = parts.take()) db.table(part->table).addAll(part->records, part->texts);
+        while (auto part = parts.take()) db.table(part->table).addAll(part->records, part->prepared);
       });
     });
   } catch (...) {

@@ -63,14 +63,16 @@ std::string entrySearchText(const Json& entry) {
   return out;
 }
 
-void indexEntryForSearch(sql::Connection& db, const Json& entry) {
+void indexEntryForSearch(sql::Connection& db, const Json& entry) { indexEntryForSearch(db, entry, entrySearchText(entry)); }
+
+void indexEntryForSearch(sql::Connection& db, const Json& entry, const std::string& searchText) {
   db.prepare(
         "INSERT INTO entries__search (id, worldId, updatedAt, text) VALUES (?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET worldId = excluded.worldId, updatedAt = excluded.updatedAt, text = excluded.text")
       .bind(1, entry.at("id").get_ref<const std::string&>())
       .bindScalar(2, stringOrNull(entry, "worldId"))
       .bindScalar(3, stringOrNull(entry, "updatedAt"))
-      .bind(4, entrySearchText(entry))
+      .bind(4, searchText)
       .run();
 }
 

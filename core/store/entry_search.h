@@ -23,8 +23,10 @@ std::string entrySearchText(const Json& entry);
 // stays usable by the sqlite3 shell.
 void registerSearchFunctions(sql::Connection& db);
 
-// Stores the entry's search row (after every add or put of an entry).
+// Stores the entry's search row (after every add or put of an entry); the second form with its
+// entrySearchText made beforehand.
 void indexEntryForSearch(sql::Connection& db, const Json& entry);
+void indexEntryForSearch(sql::Connection& db, const Json& entry, const std::string& searchText);
 
 // Rebuilds the rows of entries written without them (by an older program or the sqlite3 shell), and
 // of entries whose `updatedAt` moved since.

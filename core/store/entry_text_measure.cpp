@@ -80,8 +80,9 @@ void createEntryTextMeasures(sql::Connection& db) {
       "DELETE FROM entries__measure WHERE id = old.id; END;");
 }
 
-void storeEntryTextMeasure(sql::Connection& db, const Json& entry) {
-  const EntryTextMeasure m = measureEntryText(entry);
+void storeEntryTextMeasure(sql::Connection& db, const Json& entry) { storeEntryTextMeasure(db, entry, measureEntryText(entry)); }
+
+void storeEntryTextMeasure(sql::Connection& db, const Json& entry, const EntryTextMeasure& m) {
   db.prepare(
         "INSERT INTO entries__measure (id, worldId, moduleId, title, updatedAt, textLength, described) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (id) DO UPDATE SET worldId = excluded.worldId, "

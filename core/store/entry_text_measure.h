@@ -33,8 +33,10 @@ EntryTextMeasure measureEntryText(const Json& entry);
 // repairEntryTextMeasures fills it).
 void createEntryTextMeasures(sql::Connection& db);
 
-// Stores the entry's measure (after every add or put of an entry).
+// Stores the entry's measure (after every add or put of an entry); the second form with the measure
+// made beforehand.
 void storeEntryTextMeasure(sql::Connection& db, const Json& entry);
+void storeEntryTextMeasure(sql::Connection& db, const Json& entry, const EntryTextMeasure& m);
 
 // Measures the entries written without one (by an older program or the sqlite3 shell), and those whose
 // `updatedAt` moved since.

@@ -69,14 +69,37 @@ void RecordTable::afterWrite(const Json& record) {
   }
 }
 
-void RecordTable::insertNew(const Json& record, const std::string& text) {
+void RecordTable::afterWrite(const Json& record, const PreparedRecords& prepared, std::size_t i) {
+  if (schema_.name == "entries") {
+    indexEntryForSearch(db_.connection(), record, prepared.searchTexts[i]);
+    storeEntryTextMeasure(db_.connection(), record, prepared.measures[i]);
+  }
+}
+
+void PreparedRecords::add(std::string_view table, const Json& record) {
+  texts.push_back(text::jsonStringify(record));
+  if (table != "entries") return;
+  // An entry that is no object is refused when written; its parts are never read.
+  searchTexts.push_back(record.is_object() ? entrySearchText(record) : std::string());
+  measures.push_back(measureEntryText(record));
+}
+
+PreparedRecords PreparedRecords::of(std::string_view table, const std::vector<Json>& records) {
+  PreparedRecords out;
+  out.texts.reserve(records.size());
+  for (const auto& r : records) out.add(table, r);
+  return out;
+}
+
+void RecordTable::insertNew(const Json& record, const PreparedRecords& prepared, std::size_t i) {
   const std::string& id = idOf(record);
+  const std::string& text = prepared.texts[i];
   auto s = db_.connection().prepare("INSERT INTO \"" + schema_.name + "\" (id, doc) VALUES (?1, ?2) ON CONFLICT (id) DO NOTHING");
   s.bind(1, id).bind(2, text).run();
   if (db_.connection().changes() == 0) {
     throw CoreError("ID_EXISTS", "A record with id " + id + " already exists in " + schema_.name + ".");
   }
-  afterWrite(record);
+  afterWrite(record, prepared, i);
 }
 
 void RecordTable::addSideRows(const Json& record, const std::string& text) {
@@ -116,18 +139,15 @@ void RecordTable::addSideRows(const Json& record, const std::string& text) {
 
 void RecordTable::add(const Json& record) {
   idOf(record);
-  db_.transaction([&] { insertNew(record, text::jsonStringify(record)); });
+  PreparedRecords prepared;
+  prepared.add(schema_.name, record);
+  db_.transaction([&] { insertNew(record, prepared, 0); });
 }
 
-void RecordTable::addAll(const std::vector<Json>& records) {
-  std::vector<std::string> texts;
-  texts.reserve(records.size());
-  for (const auto& record : records) texts.push_back(text::jsonStringify(record));
-  addAll(records, texts);
-}
+void RecordTable::addAll(const std::vector<Json>& records) { addAll(records, PreparedRecords::of(schema_.name, records)); }
 
-void RecordTable::addAll(const std::vector<Json>& records, const std::vector<std::string>& texts) {
-  if (texts.size() != records.size()) throw std::invalid_argument("addAll needs one text per record");
+void RecordTable::addAll(const std::vector<Json>& records, const PreparedRecords& prepared) {
+  if (prepared.texts.size() != records.size()) throw std::invalid_argument("addAll needs every record prepared");
   const auto insertAll = [&] {
     // A trigger's program costs more per row than the row itself: for a batch, the side rows are
     // written here with the triggers off (the statements made meanwhile are prepared again later).
@@ -135,8 +155,8 @@ void RecordTable::addAll(const std::vector<Json>& records, const std::vector<std
     std::optional<sql::TriggersOff> off;
     if (batch) off.emplace(db_.connection());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      insertNew(records[i], texts[i]);
-      if (batch) addSideRows(records[i], texts[i]);
+      insertNew(records[i], prepared, i);
+      if (batch) addSideRows(records[i], prepared.texts[i]);
     }
   };
   if (db_.inTransaction()) {

@@ -9,12 +9,24 @@
 #include <utility>
 #include <vector>
 
+#include "core/store/entry_text_measure.h"
 #include "core/text/json.h"
 
 namespace lk::store {
 
 class Database;
 struct TableSchema;
+
+// What the writes of a batch derive from its records alone: their stored texts and, for entries,
+// their search texts and text measures. It needs no database, so another thread can make it.
+struct PreparedRecords {
+  std::vector<std::string> texts;
+  std::vector<std::string> searchTexts;
+  std::vector<EntryTextMeasure> measures;
+
+  static PreparedRecords of(std::string_view table, const std::vector<Json>& records);
+  void add(std::string_view table, const Json& record);
+};
 
 // A condition on one extracted column: field = value (strings, numbers and booleans; null never matches).
 using KeyMatch = std::pair<std::string, Json>;
@@ -36,9 +48,8 @@ class RecordTable {
   // copies every page the record touches into SQLite's statement journal, and one savepoint around
   // the batch lets that journal grow, which makes every later statement of the batch slower.
   void addAll(const std::vector<Json>& records);
-  // The same with each record's stored text made beforehand (text::jsonStringify of it), say on
-  // another thread.
-  void addAll(const std::vector<Json>& records, const std::vector<std::string>& texts);
+  // The same with what the writes derive from the records alone made beforehand, say on another thread.
+  void addAll(const std::vector<Json>& records, const PreparedRecords& prepared);
   // Adds or replaces the record with the same id.
   void put(const Json& record);
   // The stored document as it is, or nothing.
@@ -65,8 +76,9 @@ class RecordTable {
   std::string conditions(const std::vector<KeyMatch>& keys) const;
   std::vector<std::string> texts(const std::string& sqlText, const std::vector<KeyMatch>& keys);
   void afterWrite(const Json& record);
-  // The insert of add, inside a transaction the caller holds.
-  void insertNew(const Json& record, const std::string& text);
+  void afterWrite(const Json& record, const PreparedRecords& prepared, std::size_t i);
+  // The insert of add, inside a transaction the caller holds: the record with its prepared parts.
+  void insertNew(const Json& record, const PreparedRecords& prepared, std::size_t i);
   // The record's side rows, written here while the insert triggers are off.
   void addSideRows(const Json& record, const std::string& text);
 
