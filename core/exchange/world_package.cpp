@@ -62,11 +62,10 @@ void checkWorldPackage(const Json& package) {
 
 Json readWorldPackage(std::string_view text) {
   if (text.size() > kMaxPackageBytes) throw invalid("the file is too large.");
-  // Checked before parsing: the parser recurses once per level.
-  if (!text::jsonDepthWithin(text, kMaxPackageDepth)) throw invalid("it nests too deeply.");
-  // Read on two threads: the file is mostly the records of a few large lists.
-  auto package = text::parseJsonSplit(text);
-  if (!package) throw invalid("it is not JSON.");
+  // Read on two threads: the file is mostly the records of a few large lists. The depth is checked
+  // before anything recursive reads a part.
+  auto package = text::parseJsonSplit(text, text::kSplitParseFrom, kMaxPackageDepth);
+  if (!package) throw invalid(text::jsonDepthWithin(text, kMaxPackageDepth) ? "it is not JSON." : "it nests too deeply.");
   checkWorldPackage(*package);
   return std::move(*package);
 }

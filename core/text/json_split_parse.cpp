@@ -24,7 +24,7 @@ struct Outline {
 
 class Tracer {
  public:
-  explicit Tracer(std::string_view text) : text_(text) {}
+  Tracer(std::string_view text, std::size_t maxDepth) : text_(text), maxDepth_(maxDepth) {}
 
   // False when the text leaves the plain outline or nests too deeply.
   bool trace(Outline& out) {
@@ -81,7 +81,7 @@ class Tracer {
     }
   }
 
-  static bool deeper(std::size_t depth) { return depth <= kMaxJsonDepth; }
+  bool deeper(std::size_t depth) const { return depth <= maxDepth_; }
 
   // From the opening quote to just past the closing one.
   bool skipString() {
@@ -145,8 +145,15 @@ class Tracer {
   }
 
   std::string_view text_;
+  std::size_t maxDepth_;
   std::size_t pos_ = 0;
 };
+
+// The one-piece reader under the depth limit.
+std::optional<Json> parseWhole(std::string_view text, std::size_t maxDepth) {
+  if (!jsonDepthWithin(text, maxDepth)) return std::nullopt;
+  return parseJsonFast(text);
+}
 
 struct Slot {
   std::size_t member;
@@ -155,13 +162,14 @@ struct Slot {
 
 }  // namespace
 
-std::optional<Json> parseJsonSplit(std::string_view text, std::size_t splitFrom) {
-  if (text.size() < splitFrom) return parseJsonFast(text);
+std::optional<Json> parseJsonSplit(std::string_view text, std::size_t splitFrom, std::size_t maxDepth) {
+  if (text.size() < splitFrom) return parseWhole(text, maxDepth);
   Outline outline;
-  if (!Tracer(text).trace(outline)) return parseJsonFast(text);
+  // The trace checks the depth on its way: a text it accepts is within the limit.
+  if (!Tracer(text, maxDepth).trace(outline)) return parseWhole(text, maxDepth);
   auto skeleton = parseJsonFast(outline.skeleton);
   // A repeated member: which of its values stands is the whole reader's rule.
-  if (!skeleton || !skeleton->is_object() || skeleton->size() != outline.elements.size()) return parseJsonFast(text);
+  if (!skeleton || !skeleton->is_object() || skeleton->size() != outline.elements.size()) return parseWhole(text, maxDepth);
 
   std::vector<Slot> slots;
   std::vector<std::vector<Json>> parsed(outline.elements.size());

@@ -9,15 +9,18 @@
 #include <string_view>
 
 #include "core/text/json.h"
+#include "core/text/json_depth.h"
 
 namespace lk::text {
 
 // Smaller texts are read whole: a second thread would cost more than it saves.
 inline constexpr std::size_t kSplitParseFrom = 1u << 20;
 
-// The same answer as parseJson(text) for every text. A text whose outline is not an object with
+// The same answer as parseJson(text) for every text, except that a text nesting deeper than
+// `maxDepth` (at most kMaxJsonDepth) gives nothing too. A text whose outline is not an object with
 // well-formed separators, or that repeats a member, is read whole, so that the reader that decides
 // is always the one that reads the whole text.
-std::optional<Json> parseJsonSplit(std::string_view text, std::size_t splitFrom = kSplitParseFrom);
+std::optional<Json> parseJsonSplit(std::string_view text, std::size_t splitFrom = kSplitParseFrom,
+                                   std::size_t maxDepth = kMaxJsonDepth);
 
 }  // namespace lk::text

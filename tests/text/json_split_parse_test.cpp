@@ -78,6 +78,16 @@ TEST(JsonSplitParse, AnswersWhatTheWholeReaderAnswers) {
   }
 }
 
+TEST(JsonSplitParse, RefusesNestingPastTheGivenDepthSplitOrWhole) {
+  for (const std::size_t splitFrom : {std::size_t{0}, std::size_t{1} << 30}) {
+    SCOPED_TRACE(splitFrom);
+    // The object, the list and the nested lists: 2 + 9 levels.
+    EXPECT_TRUE(parseJsonSplit("{\"a\": [" + nested(9) + "]}", splitFrom, 11));
+    EXPECT_FALSE(parseJsonSplit("{\"a\": [" + nested(10) + "]}", splitFrom, 11));
+    EXPECT_FALSE(parseJsonSplit("{\"a\": " + nested(11) + "}", splitFrom, 11));
+  }
+}
+
 TEST(JsonSplitParse, ReadsEveryElementOfALargeText) {
   const auto parsed = parseJsonSplit(manyRecords(), 0);
   ASSERT_TRUE(parsed);
