@@ -81,14 +81,14 @@ struct ImportPart {
 // Thrown into the builder when the writer gave up, so that it stops building.
 struct ImportCancelled {};
 
-}  // namespace
-
-std::string importWorldAsNew(store::Store& store, Json package) {
-  checkWorldPackage(package);
+// The import of a package that passed checkWorldPackage.
+std::string importCheckedWorld(store::Store& store, Json package) {
   store::Database& db = store::detail::writable(store, "import world");
   // The records are built, and what their writes derive from them made, on a second thread while this
-  // one writes the parts that are ready: the writing is the larger share and starts with the first part.
+  // one writes the parts that are ready: the writing is the larger share and starts with the first
+  // part. Written parts go back to that thread to be freed there.
   Handoff<ImportPart> parts;
+  Handoff<ImportPart> written;
   ImportPlan plan;
   std::thread builder([&, now = db.now(), newId = db.newIdBatch()] {
     try {
@@ -100,32 +100,47 @@ std::string importWorldAsNew(store::Store& store, Json package) {
     } catch (const ImportCancelled&) {
       parts.finish();
     } catch (const Json::exception& e) {
-      // The check above leaves no odd shape for the rules to trip over; should one slip through, the
+      // The check leaves no odd shape for the rules to trip over; should one slip through, the
       // package is refused rather than half-read.
       parts.fail(std::make_exception_ptr(
           CoreError(kInvalidWorldBundle, std::string("The world package is not valid: ") + e.what())));
     } catch (...) {
       parts.fail(std::current_exception());
     }
+    while (written.take()) {
+    }
   });
   try {
     store::detail::logged(kTag, "Failed to import world package:", [&] {
       db.transaction([&] {
-        while (auto part = parts.take()) db.table(part->table).addAll(part->records, part->prepared);
+        while (auto part = parts.take()) {
+          db.table(part->table).addAll(part->records, part->prepared);
+          written.put(std::move(*part));
+        }
       });
     });
   } catch (...) {
     parts.cancel();
+    written.finish();
     builder.join();
     throw;
   }
+  written.finish();
   builder.join();
   if (!plan.hadTemporalIndexes) time::TemporalIndexRepository(store).rebuildForWorld(plan.worldId);
   return plan.worldId;
 }
 
+}  // namespace
+
+std::string importWorldAsNew(store::Store& store, Json package) {
+  checkWorldPackage(package);
+  return importCheckedWorld(store, std::move(package));
+}
+
 std::string importWorldText(store::Store& store, std::string_view text) {
-  return importWorldAsNew(store, readWorldPackage(text));
+  // The reader has checked the package.
+  return importCheckedWorld(store, readWorldPackage(text));
 }
 
 }  // namespace lk::exchange

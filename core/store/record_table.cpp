@@ -1,6 +1,7 @@
 // One record table over SQLite.
 #include "core/store/record_table.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -127,12 +128,16 @@ void RecordTable::addSideRows(const Json& record, const std::string& text) {
       db_.connection().prepare(sideRowsInsert(m)).bind(1, idOf(record)).bind(2, text).run();
       continue;
     }
-    for (const std::string* value : values) {
-      db_.connection()
-          .prepare("INSERT OR IGNORE INTO \"" + m.sideTable + "\" (value, id) VALUES (?1, ?2)")
-          .bind(1, *value)
-          .bind(2, idOf(record))
-          .run();
+    // A few values per statement: most records carry a handful of tags.
+    constexpr std::size_t kPerStatement = 8;
+    for (std::size_t from = 0; from < values.size(); from += kPerStatement) {
+      const std::size_t count = std::min(kPerStatement, values.size() - from);
+      std::string sqlText = "INSERT OR IGNORE INTO \"" + m.sideTable + "\" (value, id) VALUES (?2, ?1)";
+      for (std::size_t k = 1; k < count; ++k) sqlText += ", (?" + std::to_string(k + 2) + ", ?1)";
+      auto s = db_.connection().prepare(sqlText);
+      s.bind(1, idOf(record));
+      for (std::size_t k = 0; k < count; ++k) s.bind(static_cast<int>(k + 2), *values[from + k]);
+      s.run();
     }
   }
 }
