@@ -97,7 +97,9 @@ bool acceptsBrotli(const httplib::Request& req) {
 // Reads the body here rather than through the library, which takes a chunked body whole whatever its
 // size. False, with the refusal in `res`, when it is too large or cannot be read.
 bool readBoundedBody(const httplib::ContentReader& readContent, httplib::Response& res, std::size_t limit,
-                     std::string& body) {
+                     std::string& body, std::size_t expected = 0) {
+  // A body that says its length gets its room at once rather than by doubling as it arrives.
+  body.reserve(std::min(expected, limit));
   bool tooLarge = false;
   const bool complete = readContent([&](const char* data, std::size_t length) {
     if (length > limit - body.size()) {
@@ -290,9 +292,10 @@ void HttpServer::installRoutes() {
     }
   });
 
-  http_->Post(kWorldPackageImportPath, [this](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& readContent) {
+  http_->Post(kWorldPackageImportPath, [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& readContent) {
     std::string text;
-    if (!readBoundedBody(readContent, res, exchange::kMaxPackageBytes, text)) return;
+    const auto expected = static_cast<std::size_t>(req.get_header_value<std::uint64_t>("Content-Length"));
+    if (!readBoundedBody(readContent, res, exchange::kMaxPackageBytes, text, expected)) return;
     try {
       sendJson(res, 200, Json{{"result", Json{{"worldId", importWorldPackageFile(app_, router_->coreMutex(), text)}}}});
     } catch (const CoreError& e) {

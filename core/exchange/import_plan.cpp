@@ -1,6 +1,7 @@
 // The record rules of an import, kind by kind.
 #include "core/exchange/import_plan.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -52,8 +53,10 @@ std::string mappedId(const IdMap& map, const Json& record, const char* prefix, c
   return newId(prefix);
 }
 
-// A streamed table is handed on in parts of this many records, so its writing can start early.
+// A streamed table is handed on in parts of up to this many records, so its writing can start early;
+// the first parts are smaller still, so that the writer waits as little as possible for the first.
 constexpr std::size_t kStreamPart = 2000;
+constexpr std::size_t kFirstStreamPart = 125;
 
 class Builder {
  public:
@@ -119,10 +122,11 @@ class Builder {
 
   // Hands on the records built so far when they make a part of a streamed table.
   void flushPart(const char* table, std::vector<Json>& out) {
-    if (sink_ == nullptr || out.size() < kStreamPart) return;
+    if (sink_ == nullptr || out.size() < partSize_) return;
     add(table, std::move(out));
+    partSize_ = std::min(partSize_ * 2, kStreamPart);
     out = {};
-    out.reserve(kStreamPart);
+    out.reserve(partSize_);
   }
 
   template <typename F>
@@ -441,6 +445,7 @@ class Builder {
   const std::string& now_;
   const NewId& newId_;
   const ImportSink* sink_;
+  std::size_t partSize_ = kFirstStreamPart;
   Maps maps_;
   std::unordered_map<std::string, const Json*> moduleFields_;
   ImportPlan plan_;
