@@ -81,6 +81,10 @@ class Tracer {
     }
   }
 
+  static bool isWordChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == '.';
+  }
+
   bool deeper(std::size_t depth) const { return depth <= maxDepth_; }
 
   // From the opening quote to just past the closing one.
@@ -119,12 +123,10 @@ class Tracer {
       }
       return false;
     }
+    // Only the letters of numbers and literals: the library stops reading at a NUL byte and skips a
+    // byte-order mark at the start, so a part holding either could read where the whole text does not.
     const std::size_t start = pos_;
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_];
-      if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t') break;
-      ++pos_;
-    }
+    while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
     return pos_ > start;
   }
 

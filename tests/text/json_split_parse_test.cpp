@@ -67,6 +67,10 @@ const std::vector<Case>& cases() {
       {"nesting past the limit", "{\"a\": [" + nested(127) + "]}"},
       {"nesting past the limit in a plain member", "{\"a\": " + nested(128) + "}"},
       {"empty text", ""},
+      {"a NUL byte after a number element", std::string("{\"a\": [1\0\0, 2], \"c\": 2}", 23)},
+      {"a NUL byte after a plain member", std::string("{\"c\": 2\0}", 9)},
+      {"a byte-order mark before an element", "{\"a\": [\xEF\xBB\xBF" "1]}"},
+      {"a byte-order mark inside a number", "{\"a\": [1\xEF\xBB\xBF]}"},
   };
   return all;
 }
