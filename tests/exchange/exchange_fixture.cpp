@@ -2,6 +2,7 @@
 #include "exchange_fixture.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "core/exchange/world_package.h"
 #include "core/store/database.h"
@@ -13,11 +14,13 @@
 namespace lk::testing {
 namespace {
 
-store::Clock countingClock(std::shared_ptr<int> ids, std::shared_ptr<std::string> forced) {
+store::Clock countingClock(std::shared_ptr<int> ids, std::shared_ptr<std::string> forced,
+                           std::shared_ptr<std::string> failing) {
   store::Clock c;
   c.now = [] { return std::string(kFixedNow); };
-  c.newId = [ids, forced](std::string_view prefix) {
+  c.newId = [ids, forced, failing](std::string_view prefix) {
     if (prefix == "rel" && !forced->empty()) return std::exchange(*forced, std::string());
+    if (!failing->empty() && prefix == *failing) throw std::runtime_error("no id for " + std::string(prefix));
     char digits[16];
     std::snprintf(digits, sizeof digits, "%08d", ++*ids);
     return std::string(prefix) + "_" + digits;
@@ -28,7 +31,7 @@ store::Clock countingClock(std::shared_ptr<int> ids, std::shared_ptr<std::string
 
 }  // namespace
 
-ExchangeTest::ExchangeTest() : store(dir.path() / store::kDatabaseFileName, countingClock(ids, forcedRelationId)) {}
+ExchangeTest::ExchangeTest() : store(dir.path() / store::kDatabaseFileName, countingClock(ids, forcedRelationId, failingPrefix)) {}
 
 std::string ExchangeTest::makeFullWorld(const std::string& name) {
   worlds::WorldInput input;

@@ -32,6 +32,8 @@ class ExchangeTest : public ::testing::Test {
   std::shared_ptr<int> ids = std::make_shared<int>(0);
   // When set, the next id with prefix "rel" is this one (a clash provoked half-way through a write).
   std::shared_ptr<std::string> forcedRelationId = std::make_shared<std::string>();
+  // When set, asking for an id with this prefix throws (a failure while the new records are built).
+  std::shared_ptr<std::string> failingPrefix = std::make_shared<std::string>();
   store::Store store;
 };
 

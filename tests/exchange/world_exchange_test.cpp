@@ -189,6 +189,26 @@ TEST_F(ExchangeTest, AWriteFailingHalfWayLeavesNothingOfTheNewWorld) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// The records are built on a second thread while the first parts are written: a failure of the
+// building after parts were handed on must leave nothing of the new world either.
+TEST_F(ExchangeTest, ABuildFailingAfterTheFirstPartsLeavesNothingOfTheNewWorld) {
+  const std::string w = makeFullWorld("北境");
+  const Json module = db().table("modules").where("worldId", w).front();
+  for (int i = 0; i < 600; ++i) {
+    db().table("entries").add({{"id", "entry_bulk_" + std::to_string(i)}, {"worldId", w}, {"moduleId", module["id"]},
+                               {"title", "条目 " + std::to_string(i)}, {"tags", {"北境"}}});
+  }
+  const Json package = exportWorld(store, w);
+  const Json before = snapshot();
+  // Relations are built after every entry: the entries' parts reach the writer first.
+  *failingPrefix = "rel";
+  EXPECT_THROW(importWorldAsNew(store, package), std::runtime_error);
+  failingPrefix->clear();
+  EXPECT_EQ(snapshot(), before);
+  // The store takes the next import as usual.
+  EXPECT_FALSE(importWorldAsNew(store, package).empty());
+}
+
 TEST_F(ExchangeTest, TheSampleCopyIsAUserWorldNamedAsACopy) {
   const std::string sample = worlds::getOrCreateSample(store).id;
   const std::string copy = worlds::copyToUserWorld(store, sample);
