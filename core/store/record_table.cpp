@@ -152,7 +152,10 @@ void RecordTable::add(const Json& record) {
 void RecordTable::addAll(const std::vector<Json>& records) { addAll(records, PreparedRecords::of(schema_.name, records)); }
 
 void RecordTable::addAll(const std::vector<Json>& records, const PreparedRecords& prepared) {
-  if (prepared.texts.size() != records.size()) throw std::invalid_argument("addAll needs every record prepared");
+  const bool entries = schema_.name == "entries";
+  if (prepared.texts.size() != records.size() || (entries && prepared.searchTexts.size() != records.size())) {
+    throw std::invalid_argument("addAll needs every record prepared for " + schema_.name);
+  }
   const auto insertAll = [&] {
     // A trigger's program costs more per row than the row itself: for a batch, the side rows are
     // written here with the triggers off (the statements made meanwhile are prepared again later).
