@@ -82,7 +82,7 @@ std::vector<std::string> split(std::string_view s, char sep) {
 }
 
 TableSchema build(const Declaration& d) {
-  TableSchema t{d.name, d.since, {}, {}, {}};
+  TableSchema t{d.name, d.since, {}, {}, {}, {}};
   auto addColumn = [&](const std::string& field) {
     if (!t.hasColumn(field)) t.columns.push_back(field);
   };

@@ -49,10 +49,6 @@ std::string firstText(std::initializer_list<std::string> texts) {
   return {};
 }
 
-bool contains(const std::string& text, const std::string& lowerQuery) {
-  return text::toLower(text).find(lowerQuery) != std::string::npos;
-}
-
 struct Filters {
   const TimelineState& state;
   std::string query;  // trimmed and lower-cased
