@@ -245,6 +245,8 @@ else
   echo "FAIL the print window did not print"; failures=$((failures + 1))
 fi
 check "windows: the main one and the print page" 2 "$(xdotool search --onlyvisible --name '.' | wc -l)"
+# The system browser is started without waiting for it: under load its line comes a moment later.
+wait_for "$work/opened.log" "site.test/popup" || true
 check "the external address went to the system browser, nothing else" "https://site.test/popup" "$(cat "$work/opened.log")"
 kill -TERM "$pid"; wait "$pid"
 check "third run exit" 0 $?
