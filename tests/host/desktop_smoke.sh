@@ -168,6 +168,7 @@ check "window role" 'WM_WINDOW_ROLE(STRING) = "main"' "$(xprop -id "$win" WM_WIN
 wait_for "$work/run1.err" "download saved" || true
 check "download saved beside an older file" "砚屿 smoke" "$(cat "$work/downloads/smoke (1).txt" 2>/dev/null)"
 check "older file untouched" "older" "$(cat "$work/downloads/smoke.txt")"
+wait_for "$work/opened.log" "site.test/from-link" || true
 check "opener got exactly the scoped addresses" $'https://site.test/guide\nhttps://site.test/from-link' "$(cat "$work/opened.log")"
 
 kill -TERM "$pid"; wait "$pid"
