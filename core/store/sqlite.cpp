@@ -114,11 +114,13 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path) 
 }
 
 TriggersOff::TriggersOff(Connection& c) : c_(c) {
+  // A negative setting only reads the state.
+  c_.check(sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &before_));
   c_.check(sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr));
 }
 
 // Only a bad option makes SQLite refuse the switch, and this one is known to it.
-TriggersOff::~TriggersOff() { sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr); }
+TriggersOff::~TriggersOff() { sqlite3_db_config(c_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, before_, nullptr); }
 
 std::unique_ptr<Connection> Connection::openMemory() { return open(":memory:"); }
 

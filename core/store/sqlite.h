@@ -104,8 +104,8 @@ class Connection {
   std::map<std::string, Cached, std::less<>> cache_;
 };
 
-// Statements prepared while it lives run none of the schema's triggers. Switching them off and on
-// again expires the cached statements, so each is prepared again at its next use.
+// Statements prepared while it lives run none of the schema's triggers; at its end they run as they
+// did before it. Switching expires the cached statements, so each is prepared again at its next use.
 class TriggersOff {
  public:
   explicit TriggersOff(Connection& c);
@@ -115,6 +115,7 @@ class TriggersOff {
 
  private:
   Connection& c_;
+  int before_ = 1;
 };
 
 }  // namespace lk::store::sql

@@ -129,10 +129,6 @@ std::string guideText() {
          "- 事件的 location 可以留空。\n";
 }
 
-}  // namespace
-
-namespace {
-
 // One of entryImportModules, else MODULE_NOT_FOUND; WORLD_NOT_FOUND for a missing world.
 Json requireImportModule(store::Store& store, const std::string& worldId, const std::string& moduleId) {
   const Json world = requireWorldRecord(store, worldId);
@@ -236,22 +232,16 @@ Json worldSettingsView(store::Store& store, const std::string& worldId) {
               {"lawModuleHasEntries", lawEntries}};
 }
 
-exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const std::string& worldId,
-                                                    const std::string& moduleId, const std::string& fileName,
-                                                    std::string_view bytes) {
-  // The module is checked before the file is read: a refused module costs no parse.
-  requireImportModule(store, worldId, moduleId);
-  return previewEntryImportJson(store, worldId, moduleId, fileName, exchange::readEntryImportFile(bytes));
-}
+namespace {
 
-exchange::EntryImportPreview previewEntryImportJson(store::Store& store, const std::string& worldId,
-                                                    const std::string& moduleId, const std::string& fileName, Json file) {
-  const Json module = requireImportModule(store, worldId, moduleId);
+// The preview of a file already read, for a module already checked.
+exchange::EntryImportPreview previewFor(store::Store& store, const std::string& worldId, const Json& module,
+                                        const std::string& fileName, Json file) {
   std::vector<std::string> titles;
   if (store::Database* db = store.database()) {
     auto s = db->connection().prepare("SELECT doc ->> '$.title' FROM entries WHERE worldId = ?1 AND moduleId = ?2");
     s.bind(1, worldId);
-    s.bind(2, moduleId);
+    s.bind(2, text::textOf(module, "id"));
     while (s.step()) {
       if (!s.isNull(0)) titles.emplace_back(s.text(0));
     }
@@ -259,6 +249,21 @@ exchange::EntryImportPreview previewEntryImportJson(store::Store& store, const s
   auto preview = exchange::buildEntryImportPreview(fileName, exchange::extractEntryImportCandidates(std::move(file)), module, titles);
   if (preview.entries.empty()) throw CoreError(exchange::kEntryImportEmpty, "No item of the file has a title.");
   return preview;
+}
+
+}  // namespace
+
+exchange::EntryImportPreview previewEntryImportFile(store::Store& store, const std::string& worldId,
+                                                    const std::string& moduleId, const std::string& fileName,
+                                                    std::string_view bytes) {
+  // The module is checked before the file is read: a refused module costs no parse.
+  const Json module = requireImportModule(store, worldId, moduleId);
+  return previewFor(store, worldId, module, fileName, exchange::readEntryImportFile(bytes));
+}
+
+exchange::EntryImportPreview previewEntryImportJson(store::Store& store, const std::string& worldId,
+                                                    const std::string& moduleId, const std::string& fileName, Json file) {
+  return previewFor(store, worldId, requireImportModule(store, worldId, moduleId), fileName, std::move(file));
 }
 
 ImportTemplate importTemplate(std::string_view kind) {
